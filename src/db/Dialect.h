@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The few places where SQL text differs between the backends. Everything else is portable
+// SQL written once.
+class Dialect
+{
+public:
+    enum class Kind { SQLite, PostgreSQL };
+
+    virtual ~Dialect() = default;
+    virtual Kind kind() const = 0;
+    bool isSQLite() const { return kind() == Kind::SQLite; }
+    bool isPostgreSQL() const { return kind() == Kind::PostgreSQL; }
+
+    // A one-row, one-column SELECT giving the next value of the sequence named Oracle-style
+    // ("TORVA_PCP.SEQ_LOTE_ENTRADA").
+    virtual QString nextValueSql(const QString &sequence) const = 0;
+    // One-row SELECTs: the server's current date-time, the database user name.
+    virtual QString serverTimeSql() const = 0;
+    virtual QString databaseUserSql() const = 0;
+
+    // Name under which a server object named Oracle-style ("TORVA.PKG_TORVA.SET_EMPRESA") is
+    // callable: PostgreSQL "torva.pkg_torva_set_empresa" (package folded into the function
+    // name inside its schema), SQLite "torva_pkg_torva_set_empresa" (registered function).
+    virtual QString routineName(const QString &oracleName) const = 0;
+    // A statement that calls a procedure with the given named parameters (":name", in order).
+    QString callSql(const QString &oracleName, const QStringList &paramNames) const;
+    // An expression calling a function with the given argument expressions.
+    QString functionSql(const QString &oracleName, const QStringList &args) const;
+
+    // Date-only comparison and truncation of date-time expressions.
+    virtual QString dateOnly(const QString &expr) const = 0;
+    QString sameDay(const QString &lhs, const QString &rhs) const;
+
+    // Literals for SQL the framework writes itself (filters): quotes doubled.
+    QString stringLiteral(const QString &text) const;
+    virtual QString dateLiteral(const QDateTime &value) const = 0;
+
+    // A FROM clause for one-row selects ("FROM dual" in Oracle's text). Empty on SQLite.
+    virtual QString fromDual() const = 0;
+
+    static std::unique_ptr<Dialect> create(Kind kind);
+
+    // The ERP's schemas. PostgreSQL: schemas of these names. SQLite: databases attached under
+    // these names on every connection, files beside the main one ("plant.db" ->
+    // "plant.torva_pcp.db").
+    static const QStringList &schemaNames();
+};
