@@ -3,8 +3,13 @@
 # torva_module(<target> SOURCES ... [DEPS ...])
 # A static, position-independent module of the library. Tests link modules directly, so a
 # module under construction elsewhere never blocks another module's tests.
+# Without SOURCES, every .cpp of the folder (and .qrc) is taken.
 function(torva_module target)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  endif()
   add_library(${target} STATIC ${M_SOURCES})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_link_libraries(${target} PUBLIC ${M_DEPS})
