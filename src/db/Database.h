@@ -55,7 +55,10 @@ public:
     // current for the calling thread; an exception leaves the connection closed.
     std::function<void(Database &)> afterConnect;
 
-    // Transactions on the calling thread's connection.
+    // Transactions on the calling thread's connection. Starting one while one is active and
+    // committing without one are errors; rolling back without one does nothing (error paths
+    // roll back "just in case"). Cached updates applied inside a transaction become final
+    // when it commits and pending again when it rolls back.
     void startTransaction();
     void commit();
     void rollback();
@@ -63,6 +66,8 @@ public:
 
     // The calling thread's connection (see class comment). Throws DbError when closed.
     QSqlDatabase connection() const;
+    // Qt connection name of the calling thread's connection (opened on first use).
+    QString connectionName() const;
 
     const Dialect &dialect() const;
     Dialect::Kind backend() const { return dialect().kind(); }
@@ -84,11 +89,16 @@ public:
     // Internal: dataset registration.
     void registerDataset(Query *q);
     void unregisterDataset(Query *q);
+    // Internal: drops the connection a finished thread had opened.
+    void releaseThreadConnection(QThread *thread);
 
 signals:
     void connectedChanged(bool connected);
 
 private:
+    void finishTransaction(const QString &connectionName, bool committed);
+    void releaseStatements(const QString &connectionName);
+
     struct Private;
     std::unique_ptr<Private> d;
     QString m_databaseName;

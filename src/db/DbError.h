@@ -8,16 +8,21 @@
 class DbError : public std::runtime_error
 {
 public:
-    DbError(const QString &message, const QString &statement = {}, const QString &driverText = {});
+    DbError(const QString &message, const QString &statement = {}, const QString &driverText = {},
+            const QString &code = {});
 
     QString message() const { return m_message; }
     QString statement() const { return m_statement; }
     QString driverText() const { return m_driverText; }
+    // The backend's own error code when it gave one (PostgreSQL SQLSTATE "23505", SQLite
+    // extended result code "2067"); empty for errors of this layer.
+    QString code() const { return m_code; }
 
 private:
     QString m_message;
     QString m_statement;
     QString m_driverText;
+    QString m_code;
 };
 
 // Raised by an event handler (typically before-post) to stop the action without any message:

@@ -1,1 +1,48 @@
-// under construction
+#include "Dialect.h"
+
+#include "PostgresDialect.h"
+#include "SqliteDialect.h"
+
+QString Dialect::callSql(const QString &oracleName, const QStringList &paramNames) const
+{
+    QStringList args;
+    args.reserve(paramNames.size());
+    for (const QString &p : paramNames)
+        args << (p.startsWith(QLatin1Char(':')) ? p : QLatin1Char(':') + p);
+    return QStringLiteral("SELECT ") + functionSql(oracleName, args);
+}
+
+QString Dialect::functionSql(const QString &oracleName, const QStringList &args) const
+{
+    return routineName(oracleName) + QLatin1Char('(') + args.join(QStringLiteral(", "))
+           + QLatin1Char(')');
+}
+
+QString Dialect::sameDay(const QString &lhs, const QString &rhs) const
+{
+    return dateOnly(lhs) + QStringLiteral(" = ") + dateOnly(rhs);
+}
+
+QString Dialect::stringLiteral(const QString &text) const
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+std::unique_ptr<Dialect> Dialect::create(Kind kind)
+{
+    if (kind == Kind::PostgreSQL)
+        return std::make_unique<PostgresDialect>();
+    return std::make_unique<SqliteDialect>();
+}
+
+const QStringList &Dialect::schemaNames()
+{
+    static const QStringList names = {
+        QStringLiteral("torva"),     QStringLiteral("torva_pcp"), QStringLiteral("torva_mat"),
+        QStringLiteral("torva_fis"), QStringLiteral("torva_ven"), QStringLiteral("torva_pec"),
+        QStringLiteral("torva_ger"), QStringLiteral("torva_rh"),
+    };
+    return names;
+}

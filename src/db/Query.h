@@ -11,6 +11,11 @@
 #include <vector>
 
 class Database;
+class Query;
+class QSqlQuery;
+class QThread;
+class StatementRunner;
+struct ParsedSql;
 
 // One column of a dataset's current row. Null (no value) differs from empty text.
 class Field
@@ -61,6 +66,12 @@ private:
 // A dataset: SQL text as lines, named parameters, rows fetched into memory on open, a current
 // row with edit states, optional cached updates written back through UpdateSql statements,
 // and events. The one place windows and workers read and write rows through.
+//
+// Values: null is an invalid QVariant and differs from empty text. Date-times are local
+// QDateTimes with their time of day on both backends (SQLite's stored text is converted by
+// the rule in SqlValues.h). Numbers of PostgreSQL's numeric come as double.
+// Cached updates applied inside a transaction become final when it commits; when it rolls
+// back they are pending again, so saving can simply be retried.
 class Query : public QObject
 {
     Q_OBJECT
@@ -155,6 +166,15 @@ public:
     Handler beforePost, afterPost, beforeCancel, afterCancel;
     Handler beforeDelete, afterDelete;
 
+    // Value of a row (not only the current one) for item models; null when out of range.
+    const QVariant &cell(int row, int column) const;
+
+    // Internal, called by Database: the calling thread's transaction ended; the database
+    // goes away.
+    void transactionFinished(QThread *thread, bool committed);
+    void connectionClosing(const QString &connectionName);
+    void databaseDestroyed();
+
 signals:
     // For item models over the dataset.
     void reset();                    // opened, closed, refreshed, rows added or removed
@@ -165,6 +185,21 @@ private:
     struct Row;
     struct Private;
     friend class Field;
+
+    Database &needDatabase() const;
+    void sqlChanged();
+    Param *findParam(const QString &name);
+    StatementRunner &runner();
+    QVariantList boundValues(const QStringList &occurrences);
+    void readResult(QSqlQuery &q, int backendKind);
+    void setFieldValue(int index, const QVariant &value);
+    void checkActive() const;
+    void checkBrowseMode();
+    void scrolled();
+    void insertRow(int at);
+    void checkWriteStatement(const QString &sql, int kind) const;
+    QVariantList updateValues(const ParsedSql &parsed, const Row &row, bool inserting);
+
     std::unique_ptr<Private> d;
     QStringList m_sql;
     UpdateSql m_updateSql;

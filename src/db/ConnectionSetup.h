@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+// What every new SQLite connection of this layer needs before any statement runs: the ERP's
+// schemas attached as files beside the main one, a busy timeout so connections of two threads
+// wait for each other instead of failing, and foreign keys enforced. Idempotent.
+namespace SqliteConnectionSetup {
+
+void apply(QSqlDatabase &db);
+
+// "dir/plant.db" -> "dir/plant.torva_pcp.db"; in-memory databases stay in memory.
+QString schemaFilePath(const QString &mainFile, const QString &schema);
+
+constexpr int BusyTimeoutMs = 10000;
+
+} // namespace SqliteConnectionSetup

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ParamParser.h"
+
+#include <QSqlQuery>
+#include <QVariantList>
+
+class Database;
+
+// Runs one statement on the calling thread's connection of a database. Statements without
+// parameters run as they are. With parameters: SQLite prepares once and binds positionally;
+// PostgreSQL gets the values written into the text as literals, because a server-side
+// prepare must know every parameter's type up front and fails on ":p IS NULL" (and, inside a
+// transaction, would abort it). Literals are escaped by the driver, never pasted raw.
+class StatementRunner
+{
+public:
+    StatementRunner(Database &db, const QString &sql);
+
+    const ParsedSql &parsed() const { return m_parsed; }
+    // Runs with one value per occurrence of a parameter. Throws DbError when refused.
+    QSqlQuery &run(const QVariantList &values, bool forSelect);
+    QSqlQuery &query() { return m_query; }
+
+private:
+    Database &m_db;
+    QString m_sql;
+    ParsedSql m_parsed;
+    QSqlQuery m_query;
+    bool m_prepared = false;
+    bool m_inline = false;
+};

@@ -1,0 +1,136 @@
+// Parameter parsing and dialect texts: no database needed.
+#include "db/Dialect.h"
+#include "db/ParamParser.h"
+#include "db/SqlValues.h"
+
+#include <QTest>
+
+class TestDbSqlText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parameters_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("positional");
+        QTest::addColumn<QStringList>("occurrences");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("plain") << "select * from t where a = :a and b = :B"
+                               << "select * from t where a = ? and b = ?"
+                               << QStringList{"a", "B"} << QStringList{"a", "B"};
+        QTest::newRow("repeated, any case")
+            << "select :Id, :ID, :id" << "select ?, ?, ?" << QStringList{"Id", "ID", "id"}
+            << QStringList{"Id"};
+        QTest::newRow("quoted texts") << "select ':x', \":y\", 'it''s :z', :w"
+                                      << "select ':x', \":y\", 'it''s :z', ?"
+                                      << QStringList{"w"} << QStringList{"w"};
+        QTest::newRow("casts") << "select :a::date, x::text" << "select ?::date, x::text"
+                               << QStringList{"a"} << QStringList{"a"};
+        QTest::newRow("comments") << "select 1 -- :no\n/* :nor */ , :yes"
+                                  << "select 1 -- :no\n/* :nor */ , ?" << QStringList{"yes"}
+                                  << QStringList{"yes"};
+        QTest::newRow("assignment and time text")
+            << "x := 1; select '10:30:00', :p_1" << "x := 1; select '10:30:00', ?"
+            << QStringList{"p_1"} << QStringList{"p_1"};
+        QTest::newRow("dollar body") << "do $$ begin :inside; end $$; select :after"
+                                     << "do $$ begin :inside; end $$; select ?"
+                                     << QStringList{"after"} << QStringList{"after"};
+        QTest::newRow("unterminated quote") << "select ':a" << "select ':a" << QStringList{}
+                                            << QStringList{};
+    }
+    void parameters()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, positional);
+        QFETCH(QStringList, occurrences);
+        QFETCH(QStringList, names);
+        const ParsedSql p = ParamParser::parse(sql);
+        QCOMPARE(p.positional, positional);
+        QCOMPARE(p.occurrences, occurrences);
+        QCOMPARE(p.names, names);
+    }
+
+    void blankStatements_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("comment only") << "/* inserido para permitir inserir */" << true;
+        QTest::newRow("line comment") << "  -- nothing\n ;" << true;
+        QTest::newRow("statement") << "/* c */ delete from t" << false;
+    }
+    void blankStatements()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, blank);
+        QCOMPARE(ParamParser::isBlank(sql), blank);
+    }
+
+    void routineNames_data()
+    {
+        QTest::addColumn<QString>("oracle");
+        QTest::addColumn<QString>("postgres");
+        QTest::addColumn<QString>("sqlite");
+        QTest::newRow("package") << "TORVA.PKG_TORVA.SET_EMPRESA" << "torva.pkg_torva_set_empresa"
+                                 << "torva_pkg_torva_set_empresa";
+        QTest::newRow("two parts") << "TORVA.SET_NLS_PARAMETERS" << "torva.set_nls_parameters"
+                                   << "torva_set_nls_parameters";
+    }
+    void routineNames()
+    {
+        QFETCH(QString, oracle);
+        QFETCH(QString, postgres);
+        QFETCH(QString, sqlite);
+        const auto pg = Dialect::create(Dialect::Kind::PostgreSQL);
+        const auto lite = Dialect::create(Dialect::Kind::SQLite);
+        QCOMPARE(pg->routineName(oracle), postgres);
+        QCOMPARE(lite->routineName(oracle), sqlite);
+    }
+
+    void dialectTexts()
+    {
+        const auto pg = Dialect::create(Dialect::Kind::PostgreSQL);
+        const auto lite = Dialect::create(Dialect::Kind::SQLite);
+        QCOMPARE(pg->callSql("TORVA.PKG_TORVA.SET_EMPRESA", {"empresa"}),
+                 "SELECT torva.pkg_torva_set_empresa(:empresa)");
+        QCOMPARE(lite->callSql("TORVA.PKG_X.Y", {"a", ":b"}), "SELECT torva_pkg_x_y(:a, :b)");
+        QCOMPARE(pg->nextValueSql("TORVA_PCP.SEQ_LOTE_ENTRADA"),
+                 "SELECT nextval('torva_pcp.seq_lote_entrada')");
+        QCOMPARE(lite->nextValueSql("TORVA_PCP.SEQ_LOTE_ENTRADA"),
+                 "SELECT nextval('torva_pcp.seq_lote_entrada')");
+        QCOMPARE(pg->sameDay("a", ":d"), "CAST(a AS date) = CAST(:d AS date)");
+        QCOMPARE(lite->sameDay("a", ":d"), "date(a) = date(:d)");
+        QCOMPARE(lite->stringLiteral("O'Brien"), "'O''Brien'");
+        const QDateTime dt(QDate(2024, 3, 9), QTime(7, 5, 3, 120));
+        QCOMPARE(lite->dateLiteral(dt), "'2024-03-09 07:05:03.120'");
+        QCOMPARE(pg->dateLiteral(dt), "TIMESTAMP '2024-03-09 07:05:03.120'");
+    }
+
+    void isoDateTimes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected"); // invalid: not a date-time
+        QTest::newRow("date") << "2024-02-29" << QDateTime(QDate(2024, 2, 29), QTime(0, 0));
+        QTest::newRow("seconds") << "2024-02-29 23:59:58"
+                                 << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58));
+        QTest::newRow("millis") << "2024-02-29T01:02:03.045"
+                                << QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3, 45));
+        QTest::newRow("micros") << "2024-02-29 01:02:03.045678"
+                                << QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3, 45));
+        QTest::newRow("bad day") << "2023-02-29" << QDateTime();
+        QTest::newRow("code") << "0001-02-03-04" << QDateTime();
+        QTest::newRow("text") << "abcd-ef-gh" << QDateTime();
+    }
+    void isoDateTimes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        QDateTime got;
+        QCOMPARE(SqlValues::parseIsoDateTime(text, got), expected.isValid());
+        if (expected.isValid())
+            QCOMPARE(got, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbSqlText)
+#include "test_db_sqltext.moc"
