@@ -2,9 +2,10 @@
 
 namespace {
 
+// Oracle-style positional names (":1") count as names too.
 bool isNameStart(QChar c)
 {
-    return c.isLetter() || c == QLatin1Char('_');
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 bool isNameChar(QChar c)

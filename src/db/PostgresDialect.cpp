@@ -10,9 +10,10 @@ QString PostgresDialect::serverTimeSql() const
     return QStringLiteral("SELECT localtimestamp");
 }
 
+// The login, not the role enabled after connecting (current_user would answer the role).
 QString PostgresDialect::databaseUserSql() const
 {
-    return QStringLiteral("SELECT upper(current_user)");
+    return QStringLiteral("SELECT upper(session_user)");
 }
 
 QString PostgresDialect::routineName(const QString &oracleName) const

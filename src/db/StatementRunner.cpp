@@ -31,7 +31,9 @@ QString literal(const QSqlDriver *driver, const QVariant &bindable)
         const double d = bindable.toDouble();
         if (!qIsFinite(d))
             throw DbError(QStringLiteral("Not a finite number: %1").arg(d));
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+        const QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        // "x-:p" with a negative value must not become "x--5", a comment.
+        return d < 0 ? QLatin1Char('(') + text + QLatin1Char(')') : text;
     }
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -40,8 +42,10 @@ QString literal(const QSqlDriver *driver, const QVariant &bindable)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::ULong:
-        return bindable.toString();
+    case QMetaType::ULong: {
+        const QString text = bindable.toString();
+        return text.startsWith(QLatin1Char('-')) ? QLatin1Char('(') + text + QLatin1Char(')') : text;
+    }
     case QMetaType::QByteArray: {
         QSqlField f(QString(), bindable.metaType());
         f.setValue(bindable);

@@ -110,6 +110,26 @@ private slots:
         QCOMPARE(q.field(0).asInteger(), 1);
     }
 
+    // Values next to an operator: a negative number must stay a number, not start a comment.
+    void negativeNumberAfterMinus_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("integer") << QVariant(qlonglong(-5)) << 15;
+        QTest::newRow("double") << QVariant(-5.0) << 15;
+        QTest::newRow("positive") << QVariant(5) << 5;
+    }
+    void negativeNumberAfterMinus()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, expected);
+        Query q(&db());
+        q.setSql("SELECT 10-:p AS r");
+        q.setParam("p", value);
+        TORVA_VERIFY_DB(q.open());
+        QCOMPARE(q.field(0).asInteger(), expected);
+    }
+
     void parameterWithoutValueIsNamed()
     {
         Query q(&db());

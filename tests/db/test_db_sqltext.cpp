@@ -35,6 +35,9 @@ private slots:
         QTest::newRow("dollar body") << "do $$ begin :inside; end $$; select :after"
                                      << "do $$ begin :inside; end $$; select ?"
                                      << QStringList{"after"} << QStringList{"after"};
+        QTest::newRow("positional names") << "select a from t where k = :1 or j = :2"
+                                          << "select a from t where k = ? or j = ?"
+                                          << QStringList{"1", "2"} << QStringList{"1", "2"};
         QTest::newRow("unterminated quote") << "select ':a" << "select ':a" << QStringList{}
                                             << QStringList{};
     }
