@@ -1,0 +1,7 @@
+#include "BloqueioImpressao.h"
+
+TFixCriticalSection &BloqueioImpressao()
+{
+    static TFixCriticalSection bloqueio;
+    return bloqueio;
+}

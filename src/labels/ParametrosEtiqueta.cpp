@@ -1,0 +1,198 @@
+#include "ParametrosEtiqueta.h"
+
+#include "labels/ErroEtiqueta.h"
+#include "labels/PreenchimentoTemplate.h"
+#include "labels/SaidaImpressora.h"
+
+#include "db/Query.h"
+#include "framework/CompanyFunctions.h"
+#include "framework/LayoutUsage.h"
+#include "framework/TerminalName.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString kBanco = QStringLiteral("Data_Base");
+
+// The station's printer resolution: '1' 203 dpi, '2' 300 dpi, '3' 600 dpi.
+QString ResolucaoEstacao()
+{
+    Query q(kBanco);
+    q.addSql(QStringLiteral("SELECT resolucao_impressora_zebra FROM torva_pcp.parametro_balanca"));
+    q.addSql(QStringLiteral(" WHERE codigo_empresa = :codigo_empresa AND estacao = :estacao"));
+    q.setParam(QStringLiteral("codigo_empresa"), EmpresaAtual().toDouble());
+    q.setParam(QStringLiteral("estacao"), NomeTerminal());
+    q.open();
+    if (q.isEmpty())
+        return QStringLiteral("1");
+    return q.field(0).asString();
+}
+
+QString MensagemCampoVazio(const QString &campo, const QString &id)
+{
+    return QStringLiteral("O campo ") + campo + QStringLiteral(" do Layout Etiqueta (") + id
+           + QStringLiteral(") está vazio. Por favor verifique.");
+}
+
+QString TextoValor(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return v.toString();
+}
+
+} // namespace
+
+QString TextoIdLayout(double idLayout)
+{
+    return QString::number(idLayout, 'g', QLocale::FloatingPointShortest);
+}
+
+bool ConverterValorParametro(const QVariant &valor, TipoDado tipo, QVariant &convertido)
+{
+    const bool nulo = !valor.isValid() || valor.isNull();
+    bool ok = true;
+    switch (tipo) {
+    case TipoDado::String:
+        convertido = nulo ? QVariant(QMetaType(QMetaType::QString)) : QVariant(valor.toString());
+        return true;
+    case TipoDado::Integer:
+        if (nulo) {
+            convertido = QVariant(QMetaType(QMetaType::Int));
+            return true;
+        }
+        {
+            // 12 and "12.0" name an integer; 12.5 does not
+            const double d = valor.toDouble(&ok);
+            ok = ok && d == double(qint64(d));
+            convertido = qint64(d);
+        }
+        return ok;
+    case TipoDado::Float:
+        if (nulo) {
+            convertido = QVariant(QMetaType(QMetaType::Double));
+            return true;
+        }
+        convertido = valor.toDouble(&ok);
+        return ok;
+    case TipoDado::Date:
+    case TipoDado::DateTime: {
+        if (nulo) {
+            convertido = QVariant(QMetaType(QMetaType::QDateTime));
+            return true;
+        }
+        QDateTime dt = valor.toDateTime();
+        if (!dt.isValid())
+            return false;
+        if (tipo == TipoDado::Date)
+            dt.setTime(QTime(0, 0));
+        convertido = dt;
+        return true;
+    }
+    case TipoDado::Desconhecido:
+        break;
+    }
+    return false;
+}
+
+int TParametrosEtiquetaList::Add(PParametrosEtiqueta Value)
+{
+    m_itens.emplace_back(Value);
+    return Count() - 1;
+}
+
+int TParametrosEtiquetaList::Add(const QString &nome, const QVariant &valor, TipoDado tipoDados)
+{
+    return Add(new TParametrosEtiqueta{nome, valor, tipoDados});
+}
+
+PParametrosEtiqueta TParametrosEtiquetaList::Get(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        return nullptr;
+    return m_itens[size_t(Index)].get();
+}
+
+PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString &ParamName) const
+{
+    const QString procurado = ParamName.toUpper();
+    for (const auto &item : m_itens) {
+        if (item->nome.toUpper() == procurado)
+            return item.get();
+    }
+    return nullptr;
+}
+
+bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(const QString &portaImpressora,
+                                                     const QString &sqlSubstituta, double idLayout,
+                                                     const QString &resolucaoSubstituta)
+{
+    const QString id = TextoIdLayout(idLayout);
+    const QString resolucao =
+        resolucaoSubstituta.isEmpty() ? ResolucaoEstacao() : resolucaoSubstituta;
+
+    Query layout(kBanco);
+    layout.addSql(QStringLiteral("SELECT sql, layout_etiqueta, layout_etiqueta_300dpi,"
+                                 " layout_etiqueta_600dpi"));
+    layout.addSql(QStringLiteral("  FROM torva_ven.layout_exp"));
+    layout.addSql(QStringLiteral(" WHERE id_layout_exp = :id_layout_exp AND novo_layout = 1"));
+    layout.setParam(QStringLiteral("id_layout_exp"), idLayout);
+    layout.open();
+    if (layout.isEmpty())
+        throw ErroEtiqueta(QStringLiteral("Layout Etiqueta (") + id
+                           + QStringLiteral(") não localizado. Por favor verifique."));
+
+    const QString sqlLayout = layout.field(0).asString();
+    const QString modelos[3] = {layout.field(1).asString(), layout.field(2).asString(),
+                                layout.field(3).asString()};
+    static const char *const nomesCampo[3] = {"Código ZPL 203 dpi", "Código ZPL 300 dpi",
+                                              "Código ZPL 600 dpi"};
+    if (sqlLayout.trimmed().isEmpty())
+        throw ErroEtiqueta(MensagemCampoVazio(QStringLiteral("Comando SQL"), id));
+
+    QString modelo;
+    for (int i = 0; i < 3; ++i) {
+        if (resolucao != QString::number(i + 1))
+            continue;
+        if (modelos[i].trimmed().isEmpty())
+            throw ErroEtiqueta(MensagemCampoVazio(QString::fromUtf8(nomesCampo[i]), id));
+        modelo = modelos[i];
+    }
+
+    Query dados(kBanco);
+    dados.setSql(sqlSubstituta.isEmpty() ? sqlLayout : sqlSubstituta);
+    dados.prepare();
+    const QStringList parametros = dados.paramNames();
+    for (const QString &nome : parametros) {
+        if (!GetParam(nome.toUpper()))
+            throw ErroEtiqueta(QStringLiteral("Parâmetro (") + nome
+                               + QStringLiteral(") informado no SQL do Layout de Etiqueta (") + id
+                               + QStringLiteral(") não previsto na Rotina de Impressão"));
+    }
+    // Values reach the statement only as bound parameters.
+    for (const QString &nome : parametros) {
+        const TParametrosEtiqueta *entrada = GetParam(nome.toUpper());
+        QVariant valor;
+        if (!ConverterValorParametro(entrada->valor, entrada->tipoDados, valor))
+            throw ErroEtiqueta(QStringLiteral("Atenção Problemas no parâmetro ") + nome
+                               + QStringLiteral(" com valor ") + TextoValor(entrada->valor)
+                               + QStringLiteral(" e tipo de dados ")
+                               + QString::number(int(entrada->tipoDados)));
+        dados.setParam(nome, valor);
+    }
+    dados.open();
+
+    QStringList colunas;
+    for (int i = 0; i < dados.fieldCount(); ++i)
+        colunas << NomeColunaEtiqueta(dados.field(i).name());
+    QStringList valores;
+    for (dados.first(); !dados.eof(); dados.next()) {
+        valores.clear();
+        for (int i = 0; i < dados.fieldCount(); ++i)
+            valores << dados.field(i).asString();
+        EnviarTextoImpressora(PreencherTemplate(modelo, colunas, valores), portaImpressora);
+        SetarDataUtilizacaoLayout(kBanco, idLayout);
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+#include "SaidaImpressora.h"
+
+#include "labels/DispositivoTexto.h"
+#include "labels/ErroEtiqueta.h"
+#include "labels/SpoolerCups.h"
+
+#include "devices/PortNameMap.h"
+
+#include <QFile>
+
+QString AparaTexto(const QString &texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= ' ')
+        ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= ' ')
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+FalhaPorta EscreverNaPorta(const QString &porta, const QByteArray &bytes)
+{
+    QFile saida(PortNameMap::devicePath(porta));
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return FalhaPorta::Abrir;
+    qint64 escrito = 0;
+    while (escrito < bytes.size()) {
+        const qint64 n = saida.write(bytes.constData() + escrito, bytes.size() - escrito);
+        if (n <= 0)
+            return FalhaPorta::Enviar;
+        escrito += n;
+    }
+    saida.close();
+    if (saida.error() != QFileDevice::NoError)
+        return FalhaPorta::Fechar;
+    return FalhaPorta::Nenhuma;
+}
+
+void EnviarTextoImpressora(const QString &texto, const QString &porta)
+{
+    if (AparaTexto(texto).isEmpty())
+        return;
+    if (porta.toUpper() == QLatin1String("GENERIC")) {
+        ImprimirTextoRaw(QStringLiteral("Generic"), texto);
+        return;
+    }
+    bool ok = false;
+    if (porta == QLatin1String("TSPRN"))
+        ok = ImprimirNoDispositivoTexto(texto + QStringLiteral("\r\n"));
+    else
+        ok = EscreverNaPorta(porta, texto.toUtf8() + QByteArrayLiteral("\r\n"))
+             == FalhaPorta::Nenhuma;
+    if (!ok)
+        throw ErroEtiqueta(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta
+                           + QStringLiteral(" da impressora !"));
+}

@@ -1,0 +1,126 @@
+#include "SpoolerCups.h"
+
+#include "labels/ImpressoraAtual.h"
+
+#include <QFile>
+
+#include <cups/cups.h>
+
+namespace {
+
+const char *const kNomeDocumento = "Spooler Document Name";
+
+int CodigoErro()
+{
+    const int codigo = int(cupsLastError());
+    return codigo == 0 ? int(IPP_STATUS_ERROR_INTERNAL) : codigo;
+}
+
+QByteArray NomeImpressora(const QString &impressora)
+{
+    if (!impressora.isEmpty())
+        return impressora.toUtf8();
+    if (!ImpressoraAtual::nome().isEmpty())
+        return ImpressoraAtual::nome().toUtf8();
+    const char *padrao = cupsGetDefault2(CUPS_HTTP_DEFAULT);
+    return padrao ? QByteArray(padrao) : QByteArray();
+}
+
+} // namespace
+
+int EnviarJobRaw(const QString &impressora, const QByteArray &dados, int *etapa)
+{
+    int etapaLocal = 0;
+    int &falha = etapa ? *etapa : etapaLocal;
+    falha = 1;
+    const QByteArray nome = NomeImpressora(impressora);
+    if (nome.isEmpty())
+        return int(IPP_STATUS_ERROR_NOT_FOUND);
+    cups_dest_t *destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nome.constData(), nullptr);
+    if (!destino)
+        return CodigoErro();
+    cupsFreeDests(1, destino);
+
+    falha = 2;
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), kNomeDocumento, 0, nullptr);
+    if (job <= 0)
+        return CodigoErro();
+
+    falha = 3;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, nome.constData(), job, kNomeDocumento,
+                          CUPS_FORMAT_RAW, 1)
+        != HTTP_STATUS_CONTINUE) {
+        const int codigo = CodigoErro();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, nome.constData(), job, 0);
+        return codigo;
+    }
+    if (!dados.isEmpty()
+        && cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(), size_t(dados.size()))
+               != HTTP_STATUS_CONTINUE) {
+        const int codigo = CodigoErro();
+        cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData());
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, nome.constData(), job, 0);
+        return codigo;
+    }
+
+    falha = 4;
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return CodigoErro();
+    falha = 0;
+    return 0;
+}
+
+void ImprimirTextoRaw(const QString &fragmentoNome, const QString &texto)
+{
+    cups_dest_t *destinos = nullptr;
+    const int quantidade = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinos);
+    const QString procurado = fragmentoNome.toUpper();
+    for (int i = 0; i < quantidade; ++i) {
+        const QString nome = QString::fromUtf8(destinos[i].name);
+        if (nome.toUpper().contains(procurado)) {
+            ImpressoraAtual::definir(nome);
+            break;
+        }
+    }
+    cupsFreeDests(quantidade, destinos);
+    EnviarJobRaw(QString(), texto.toUtf8());
+}
+
+int ImprimirArquivoSpool(const QString &arquivo, const QString &impressora,
+                         const ExibirMensagemEtiqueta &mostrar)
+{
+    QFile entrada(arquivo);
+    QByteArray dados;
+    if (entrada.open(QIODevice::ReadOnly))
+        dados = entrada.readAll();
+
+    int etapa = 0;
+    const int codigo = EnviarJobRaw(impressora, dados, &etapa);
+    if (codigo == 0)
+        return 0;
+    const QString tecnico =
+        QStringLiteral("\r\rCódigo Técnico do Erro => ") + QString::number(codigo);
+    QString texto;
+    switch (etapa) {
+    case 1:
+        texto = QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora "
+                               "Padrão Instale uma ou use impressão diretamente para porta da "
+                               "Impressora selecionando por exemplo a porta \"LPT1\"!");
+        break;
+    case 2:
+        texto =
+            QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!") + tecnico;
+        break;
+    case 3:
+        texto = QStringLiteral("Problemas ao transferir dados da impressão para fila de "
+                               "Impressão!")
+                + tecnico;
+        break;
+    default:
+        texto = QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!") + tecnico;
+        break;
+    }
+    if (mostrar)
+        mostrar(texto, 9, true);
+    return codigo;
+}

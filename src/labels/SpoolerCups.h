@@ -1,0 +1,24 @@
+#pragma once
+
+#include "labels/MensagemEtiqueta.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Raw jobs through the print spooler (CUPS). Bytes go to the printer unchanged.
+
+// Makes the first installed printer whose name holds the fragment (without regard to case)
+// the current printer, then sends the text's UTF-8 bytes to the current printer as one raw
+// job named "Spooler Document Name". Failures end the job quietly.
+void ImprimirTextoRaw(const QString &fragmentoNome, const QString &texto);
+
+// Queues the file as written, as a raw job on the named printer (empty: the current printer).
+// Returns 0 when the job was scheduled, otherwise the spooler's error code; each failure is
+// shown through mostrar (font 9, error sound).
+int ImprimirArquivoSpool(const QString &arquivo, const QString &impressora,
+                         const ExibirMensagemEtiqueta &mostrar);
+
+// Sends bytes as one raw job to a printer (empty: the current printer). 0 when scheduled,
+// otherwise the spooler's error code; etapa tells which step failed (1 printer, 2 job,
+// 3 transfer, 4 scheduling).
+int EnviarJobRaw(const QString &impressora, const QByteArray &dados, int *etapa = nullptr);

@@ -1,0 +1,479 @@
+// Label rendering rules and the printing routes that need no database: ports, the text
+// device, the spooler and the message window.
+#include "PortaPty.h"
+
+#include "labels/ArquivoTemporarioEtiqueta.h"
+#include "labels/ErroEtiqueta.h"
+#include "labels/ImpressaoArquivoPorta.h"
+#include "labels/ImpressoraAtual.h"
+#include "labels/NumeroCaixa.h"
+#include "labels/ParametrosEtiqueta.h"
+#include "labels/PreenchimentoTemplate.h"
+#include "labels/SaidaImpressora.h"
+#include "labels/SpoolerCups.h"
+
+#include "devices/PortNameMap.h"
+#include "framework/MensagemPadrao.h"
+#include "FakeDialogService.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray Ler(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Gravar(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+struct Mensagem
+{
+    QString texto;
+    int fonte = 0;
+    bool som = false;
+};
+
+} // namespace
+
+class TestLabelsOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void placeholders_data();
+    void placeholders();
+    void columnNameAsLayoutsKnowIt_data();
+    void columnNameAsLayoutsKnowIt();
+    void boxNumberPicture_data();
+    void boxNumberPicture();
+    void parameterNamesMatchWithoutCase();
+    void parameterValueMustFitItsType_data();
+    void parameterValueMustFitItsType();
+
+    void printFileTakesBoxNumberThenTimestamp();
+    void printFileNeverLeavesItsFolder();
+    void printFileGivesUpWhenEveryNameIsTaken();
+
+    void labelTextReachesPortWithOneLineEnd();
+    void blankLabelTextSendsNothing();
+    void portThatCannotOpenRaisesTheOperatorMessage();
+    void lowerCaseTsprnIsAFileName();
+    void tsprnPrintsOnTheTextDevice();
+
+    void portDeliveryJoinsLinesAndEndsWithOneLineEnd();
+    void portDeliveryToAPseudoTerminal();
+    void portDeliveryOfMissingFileFailsSilently();
+    void portDeliveryFailureShowsItsMessage();
+
+    void messageWindowShowsTrimmedTextWithOkOnly();
+    void messageWindowBeepsWhenTheSoundFileIsMissing();
+
+    void rawTextGoesToFirstMatchingPrinterAndMakesItCurrent();
+    void genericPortSendsRawTextWithoutLineEnd();
+    void spoolDeliversTheFileAsWritten();
+    void spoolToUnknownPrinterShowsMessageAndCode();
+
+private:
+    bool cupsDisponivel();
+    QByteArray AguardarSaidaCups(const QString &arquivo, qsizetype tamanhoAntes,
+                                 qsizetype esperado);
+
+    QTemporaryDir m_dir;
+    FakeDialogService m_dialogs;
+    QString m_cwd;
+};
+
+void TestLabelsOutput::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+    qputenv("TORVA_ERROR_SOUND", QByteArray(m_dir.filePath("nao-existe.wav").toLocal8Bit()));
+    DialogService::install(&m_dialogs);
+    m_cwd = QDir::currentPath();
+}
+
+void TestLabelsOutput::cleanupTestCase()
+{
+    DialogService::install(nullptr);
+    PortNameMap::clearOverrides();
+    QDir::setCurrent(m_cwd);
+}
+
+void TestLabelsOutput::init()
+{
+    m_dialogs.clear();
+    PortNameMap::clearOverrides();
+    ImpressoraAtual::definir(QString());
+    ImpressoraAtual::definirArquivoPdf(QString());
+}
+
+void TestLabelsOutput::placeholders_data()
+{
+    QTest::addColumn<QString>("modelo");
+    QTest::addColumn<QStringList>("colunas");
+    QTest::addColumn<QStringList>("valores");
+    QTest::addColumn<QString>("esperado");
+
+    QTest::newRow("plain") << "^XA<<CAIXA>>^XZ" << QStringList{"CAIXA"} << QStringList{"123"}
+                           << "^XA123^XZ";
+    QTest::newRow("every occurrence") << "<<A>>-<<A>>" << QStringList{"A"} << QStringList{"1"}
+                                      << "1-1";
+    QTest::newRow("lower-case placeholder only: not replaced")
+        << "<<peso>>" << QStringList{"PESO"} << QStringList{"1.5"} << "<<peso>>";
+    QTest::newRow("exact one present: mixed case replaced too")
+        << "<<PESO>> <<Peso>>" << QStringList{"PESO"} << QStringList{"1.5"} << "1.5 1.5";
+    QTest::newRow("value brings a later placeholder")
+        << "<<A>>" << QStringList{"A", "B"} << QStringList{"x<<B>>", "y"} << "xy";
+    QTest::newRow("value brings an earlier placeholder: stays")
+        << "<<B>>" << QStringList{"A", "B"} << QStringList{"1", "<<A>>"} << "<<A>>";
+    QTest::newRow("unicode") << "[<<UNICODE NOME>>]" << QStringList{"NOME"}
+                             << QStringList{"41004200"} << "[AB]";
+    QTest::newRow("unicode accented") << "<<UNICODE N>>" << QStringList{"N"}
+                                      << QStringList{"E700E300"} << QString::fromUtf8("çã");
+    QTest::newRow("unknown placeholder stays") << "<<X>>" << QStringList{"A"}
+                                               << QStringList{"1"} << "<<X>>";
+    QTest::newRow("empty template") << "" << QStringList{"A"} << QStringList{"1"} << "";
+}
+
+void TestLabelsOutput::placeholders()
+{
+    QFETCH(QString, modelo);
+    QFETCH(QStringList, colunas);
+    QFETCH(QStringList, valores);
+    QFETCH(QString, esperado);
+    QCOMPARE(PreencherTemplate(modelo, colunas, valores), esperado);
+}
+
+void TestLabelsOutput::columnNameAsLayoutsKnowIt_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("folded lower") << "peso" << "PESO";
+    QTest::newRow("upper") << "PESO" << "PESO";
+    QTest::newRow("mixed stays") << "Peso" << "Peso";
+    QTest::newRow("alias with digits") << "x1_1" << "X1_1";
+}
+
+void TestLabelsOutput::columnNameAsLayoutsKnowIt()
+{
+    QFETCH(QString, driver);
+    QFETCH(QString, esperado);
+    QCOMPARE(NomeColunaEtiqueta(driver), esperado);
+}
+
+void TestLabelsOutput::boxNumberPicture_data()
+{
+    QTest::addColumn<qlonglong>("numero");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("default") << 42LL << "00000000" << "00000042";
+    QTest::newRow("hash") << 42LL << "######" << "42";
+    QTest::newRow("mixed") << 7LL << "##000" << "007";
+    QTest::newRow("literal") << 1234LL << "00-0000" << "00-1234";
+    QTest::newRow("overflow") << 123456LL << "000" << "123456";
+    QTest::newRow("plant code") << 5LL << "000" << "005";
+    QTest::newRow("zero") << 0LL << "000" << "000";
+}
+
+void TestLabelsOutput::boxNumberPicture()
+{
+    QFETCH(qlonglong, numero);
+    QFETCH(QString, picture);
+    QFETCH(QString, esperado);
+    QCOMPARE(FormatarNumeroPicture(numero, picture), esperado);
+}
+
+void TestLabelsOutput::parameterNamesMatchWithoutCase()
+{
+    TParametrosEtiquetaList lista;
+    QCOMPARE(lista.Add("numero_caixa", "1", TipoDado::String), 0);
+    QCOMPARE(lista.Add("NUMERO_CAIXA", "2", TipoDado::String), 1);
+    QVERIFY(lista.GetParam("NUMERO_CAIXA"));
+    QCOMPARE(lista.GetParam("Numero_Caixa")->valor.toString(), QString("1"));
+    QCOMPARE(lista.Params("numero_caixa"), lista.Items(0));
+    QVERIFY(!lista.GetParam("PESO"));
+    QVERIFY(!lista.Get(5));
+}
+
+void TestLabelsOutput::parameterValueMustFitItsType_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("cabe");
+    QTest::newRow("float text") << QVariant("12.5") << int(TipoDado::Float) << true;
+    QTest::newRow("float word") << QVariant("abc") << int(TipoDado::Float) << false;
+    QTest::newRow("integer") << QVariant(12.0) << int(TipoDado::Integer) << true;
+    QTest::newRow("integer fraction") << QVariant(12.5) << int(TipoDado::Integer) << false;
+    QTest::newRow("date") << QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4)))
+                          << int(TipoDado::DateTime) << true;
+    QTest::newRow("date word") << QVariant("ontem") << int(TipoDado::DateTime) << false;
+    QTest::newRow("null float") << QVariant() << int(TipoDado::Float) << true;
+    QTest::newRow("unknown type") << QVariant(1) << int(TipoDado::Desconhecido) << false;
+}
+
+void TestLabelsOutput::parameterValueMustFitItsType()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(int, tipo);
+    QFETCH(bool, cabe);
+    QVariant convertido;
+    QCOMPARE(ConverterValorParametro(valor, TipoDado(tipo), convertido), cabe);
+}
+
+void TestLabelsOutput::printFileTakesBoxNumberThenTimestamp()
+{
+    const QString primeiro = CriarArquivoEtiqueta("123");
+    QCOMPARE(primeiro, QDir::tempPath() + "/TORVA/etiqueta_123");
+    QVERIFY(QFile::exists(primeiro));
+    const QString segundo = CriarArquivoEtiqueta("123");
+    QVERIFY(QRegularExpression("/TORVA/etiqueta_123\\d{6}_\\d\\d_\\d\\d_\\d\\d$")
+                .match(segundo)
+                .hasMatch());
+    QVERIFY(GravarArquivoEtiqueta(segundo, {"L1", "L2"}));
+    QCOMPARE(Ler(segundo), QByteArray("L1\r\nL2\r\n"));
+    QFile::remove(primeiro);
+    QFile::remove(segundo);
+}
+
+void TestLabelsOutput::printFileNeverLeavesItsFolder()
+{
+    const QString nome = CriarArquivoEtiqueta("../../x/y");
+    QVERIFY(!nome.isEmpty());
+    QCOMPARE(QFileInfo(nome).absolutePath(), QDir(QDir::tempPath() + "/TORVA").absolutePath());
+    QVERIFY(QFileInfo(nome).fileName().startsWith("etiqueta_"));
+    QFile::remove(nome);
+}
+
+void TestLabelsOutput::printFileGivesUpWhenEveryNameIsTaken()
+{
+    const QString base = QDir::tempPath() + "/TORVA/etiqueta_999";
+    QStringList criados{base};
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (int s = -2; s <= 8; ++s)
+        criados << base + agora.addSecs(s).toString("ddMMyy_hh_mm_ss");
+    for (const QString &c : criados)
+        Gravar(c, "x");
+    QCOMPARE(CriarArquivoEtiqueta("999"), QString());
+    for (const QString &c : criados)
+        QFile::remove(c);
+}
+
+void TestLabelsOutput::labelTextReachesPortWithOneLineEnd()
+{
+    const QString porta = m_dir.filePath("com5.out");
+    PortNameMap::setOverride("COM5", porta);
+    EnviarTextoImpressora(QString::fromUtf8("^XAAção^XZ"), "COM5");
+    QCOMPARE(Ler(porta), QString::fromUtf8("^XAAção^XZ\r\n").toUtf8());
+}
+
+void TestLabelsOutput::blankLabelTextSendsNothing()
+{
+    const QString porta = m_dir.filePath("branco.out");
+    PortNameMap::setOverride("COM5", porta);
+    EnviarTextoImpressora(" \r\n\t ", "COM5");
+    QVERIFY(!QFile::exists(porta));
+}
+
+void TestLabelsOutput::portThatCannotOpenRaisesTheOperatorMessage()
+{
+    PortNameMap::setOverride("COM6", m_dir.filePath("sem/pasta/porta"));
+    try {
+        EnviarTextoImpressora("X", "COM6");
+        QFAIL("no error raised");
+    } catch (const ErroEtiqueta &e) {
+        QCOMPARE(e.mensagem(),
+                 QString::fromUtf8("Problemas ao abrir conexão com a porta COM6 da impressora !"));
+    }
+}
+
+void TestLabelsOutput::lowerCaseTsprnIsAFileName()
+{
+    QTemporaryDir pasta;
+    QDir::setCurrent(pasta.path());
+    EnviarTextoImpressora("ABC", "tsprn");
+    QDir::setCurrent(m_cwd);
+    QCOMPARE(Ler(pasta.filePath("tsprn")), QByteArray("ABC\r\n"));
+}
+
+void TestLabelsOutput::tsprnPrintsOnTheTextDevice()
+{
+    const QString pdf = m_dir.filePath("tsprn.pdf");
+    ImpressoraAtual::definirArquivoPdf(pdf);
+    EnviarTextoImpressora("ETIQUETA TESTE 4711", "TSPRN");
+    const QByteArray conteudo = Ler(pdf);
+    QVERIFY(conteudo.startsWith("%PDF"));
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        return;
+    QProcess p;
+    p.start(pdftotext, {pdf, "-"});
+    QVERIFY(p.waitForFinished(10000));
+    QVERIFY2(p.readAllStandardOutput().contains("ETIQUETA TESTE 4711"), "text not in the PDF");
+}
+
+void TestLabelsOutput::portDeliveryJoinsLinesAndEndsWithOneLineEnd()
+{
+    const QString arquivo = m_dir.filePath("tres.prn");
+    Gravar(arquivo, "^XA\r\n^FDum\r\n^XZ\r\n");
+    const QString porta = m_dir.filePath("lpt1.out");
+    PortNameMap::setOverride("LPT1", porta);
+    QList<Mensagem> mensagens;
+    const bool falhou = ImprimirArquivoPorta(arquivo, "LPT1", [&](auto t, int f, bool s) {
+        mensagens << Mensagem{t, f, s};
+    });
+    QVERIFY(!falhou);
+    QVERIFY(mensagens.isEmpty());
+    QCOMPARE(Ler(porta), QByteArray("^XA^FDum^XZ\r\n"));
+}
+
+void TestLabelsOutput::portDeliveryToAPseudoTerminal()
+{
+    PortaPty pty;
+    QVERIFY(pty.ok());
+    PortNameMap::setOverride("COM7", pty.caminho());
+    const QString arquivo = m_dir.filePath("pty.prn");
+    Gravar(arquivo, "A\r\nB\r\n");
+    QVERIFY(!ImprimirArquivoPorta(arquivo, "COM7", {}));
+    QCOMPARE(pty.aguardar(4), QByteArray("AB\r\n"));
+}
+
+void TestLabelsOutput::portDeliveryOfMissingFileFailsSilently()
+{
+    QList<Mensagem> mensagens;
+    QVERIFY(ImprimirArquivoPorta(m_dir.filePath("nada.prn"), "LPT1",
+                                 [&](auto t, int f, bool s) { mensagens << Mensagem{t, f, s}; }));
+    QVERIFY(mensagens.isEmpty());
+}
+
+void TestLabelsOutput::portDeliveryFailureShowsItsMessage()
+{
+    const QString arquivo = m_dir.filePath("falha.prn");
+    Gravar(arquivo, "X\r\n");
+    PortNameMap::setOverride("COM9", m_dir.filePath("sem/pasta/com9"));
+    QList<Mensagem> mensagens;
+    QVERIFY(ImprimirArquivoPorta(arquivo, "COM9",
+                                 [&](auto t, int f, bool s) { mensagens << Mensagem{t, f, s}; }));
+    QCOMPARE(mensagens.size(), 1);
+    QCOMPARE(mensagens[0].texto, QString("Problemas ao abrir a porta COM9 da impressora !"));
+    QCOMPARE(mensagens[0].fonte, 20);
+    QVERIFY(mensagens[0].som);
+}
+
+void TestLabelsOutput::messageWindowShowsTrimmedTextWithOkOnly()
+{
+    ExibeMensagemPadrao("  Linha 1\rLinha 2  ", 20, false);
+    QCOMPARE(m_dialogs.shown().size(), 1);
+    const auto mostrado = m_dialogs.shown().constFirst();
+    QCOMPARE(mostrado.objectName, QString("F_MensagemPadrao"));
+    QCOMPARE(mostrado.caption, QString("Mensagem"));
+    QVERIFY2(mostrado.text.contains("Linha 1\nLinha 2"), qPrintable(mostrado.text));
+}
+
+void TestLabelsOutput::messageWindowBeepsWhenTheSoundFileIsMissing()
+{
+    TF_MensagemPadrao janela;
+    QCOMPARE(janela.PlayerErro.FileName, m_dir.filePath("nao-existe.wav"));
+    janela.DisparaSomErro = true;
+    janela.show();
+    QVERIFY(janela.somTocado());
+    QCOMPARE(janela.ultimoSom(), TSomErro::Resultado::Beep);
+    janela.close();
+}
+
+bool TestLabelsOutput::cupsDisponivel()
+{
+    return !qEnvironmentVariableIsEmpty("CUPS_SERVER")
+           && !qEnvironmentVariableIsEmpty("TORVA_CUPS_OUT");
+}
+
+#define REQUIRE_CUPS()                                                                         \
+    do {                                                                                       \
+        if (!cupsDisponivel()) {                                                               \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                           \
+                QFAIL("CUPS_SERVER is not set: the test CUPS daemon did not start");          \
+            QSKIP("CUPS_SERVER is not set (tools/cups/cupsd-test.sh start)");                  \
+        }                                                                                      \
+    } while (0)
+
+QByteArray TestLabelsOutput::AguardarSaidaCups(const QString &arquivo, qsizetype tamanhoAntes,
+                                               qsizetype esperado)
+{
+    const QString caminho = qEnvironmentVariable("TORVA_CUPS_OUT") + "/" + arquivo;
+    QElapsedTimer relogio;
+    relogio.start();
+    QByteArray tudo = Ler(caminho);
+    while (tudo.size() < tamanhoAntes + esperado && relogio.elapsed() < 15000) {
+        QTest::qWait(50);
+        tudo = Ler(caminho);
+    }
+    return tudo.mid(tamanhoAntes);
+}
+
+void TestLabelsOutput::rawTextGoesToFirstMatchingPrinterAndMakesItCurrent()
+{
+    REQUIRE_CUPS();
+    const qsizetype antes = Ler(qEnvironmentVariable("TORVA_CUPS_OUT") + "/generic.prn").size();
+    ImprimirTextoRaw("generic", QString::fromUtf8("^XAç^XZ"));
+    QCOMPARE(ImpressoraAtual::nome(), QString("GENERIC_TEXTO"));
+    QCOMPARE(AguardarSaidaCups("generic.prn", antes, 7), QString::fromUtf8("^XAç^XZ").toUtf8());
+}
+
+void TestLabelsOutput::genericPortSendsRawTextWithoutLineEnd()
+{
+    REQUIRE_CUPS();
+    const qsizetype antes = Ler(qEnvironmentVariable("TORVA_CUPS_OUT") + "/generic.prn").size();
+    EnviarTextoImpressora("RAW1", "Generic");
+    QCOMPARE(AguardarSaidaCups("generic.prn", antes, 4), QByteArray("RAW1"));
+}
+
+void TestLabelsOutput::spoolDeliversTheFileAsWritten()
+{
+    REQUIRE_CUPS();
+    const QString arquivo = m_dir.filePath("spool.prn");
+    Gravar(arquivo, "^XA\r\n^FDdois\r\n^XZ\r\n");
+    const qsizetype antes = Ler(qEnvironmentVariable("TORVA_CUPS_OUT") + "/zebra.prn").size();
+    QList<Mensagem> mensagens;
+    QCOMPARE(ImprimirArquivoSpool(arquivo, "ZEBRA_TESTE",
+                                  [&](auto t, int f, bool s) { mensagens << Mensagem{t, f, s}; }),
+             0);
+    QVERIFY(mensagens.isEmpty());
+    QCOMPARE(AguardarSaidaCups("zebra.prn", antes, 19), QByteArray("^XA\r\n^FDdois\r\n^XZ\r\n"));
+}
+
+void TestLabelsOutput::spoolToUnknownPrinterShowsMessageAndCode()
+{
+    REQUIRE_CUPS();
+    const QString arquivo = m_dir.filePath("spool2.prn");
+    Gravar(arquivo, "X\r\n");
+    QList<Mensagem> mensagens;
+    QVERIFY(ImprimirArquivoSpool(arquivo, "NAO_EXISTE",
+                                 [&](auto t, int f, bool s) { mensagens << Mensagem{t, f, s}; })
+            != 0);
+    QCOMPARE(mensagens.size(), 1);
+    QVERIFY(
+        mensagens[0].texto.startsWith(QString::fromUtf8("Impressora Padrão não localizada !\r")));
+    QCOMPARE(mensagens[0].fonte, 9);
+    QVERIFY(mensagens[0].som);
+}
+
+QTEST_MAIN(TestLabelsOutput)
+#include "tst_labels_output.moc"
