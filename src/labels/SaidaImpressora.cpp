@@ -22,7 +22,8 @@ QString AparaTexto(const QString &texto)
 FalhaPorta EscreverNaPorta(const QString &porta, const QByteArray &bytes)
 {
     QFile saida(PortNameMap::devicePath(porta));
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // Append: a port mapped to a plain file keeps every job, as the printer would receive them.
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return FalhaPorta::Abrir;
     qint64 escrito = 0;
     while (escrito < bytes.size()) {

@@ -74,6 +74,7 @@ private slots:
     void printFileGivesUpWhenEveryNameIsTaken();
 
     void labelTextReachesPortWithOneLineEnd();
+    void portMappedToAFileKeepsEveryJob();
     void blankLabelTextSendsNothing();
     void portThatCannotOpenRaisesTheOperatorMessage();
     void lowerCaseTsprnIsAFileName();
@@ -283,6 +284,15 @@ void TestLabelsOutput::labelTextReachesPortWithOneLineEnd()
     PortNameMap::setOverride("COM5", porta);
     EnviarTextoImpressora(QString::fromUtf8("^XAAção^XZ"), "COM5");
     QCOMPARE(Ler(porta), QString::fromUtf8("^XAAção^XZ\r\n").toUtf8());
+}
+
+void TestLabelsOutput::portMappedToAFileKeepsEveryJob()
+{
+    const QString porta = m_dir.filePath("com5-dois.out");
+    PortNameMap::setOverride("COM5", porta);
+    EnviarTextoImpressora("^XA1^XZ", "COM5");
+    EnviarTextoImpressora("^XA2^XZ", "COM5");
+    QCOMPARE(Ler(porta), QByteArray("^XA1^XZ\r\n^XA2^XZ\r\n"));
 }
 
 void TestLabelsOutput::blankLabelTextSendsNothing()

@@ -1,0 +1,50 @@
+# Makes a demo plant in WORKDIR with HOST, runs DEMO on it and checks what it reports.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+
+execute_process(
+  COMMAND ${HOST} --db sqlite:${WORKDIR}/plant.db --init-db --demo --quit-after-init
+  WORKING_DIRECTORY ${WORKDIR}
+  RESULT_VARIABLE host_rc OUTPUT_VARIABLE host_out ERROR_VARIABLE host_err)
+if(NOT host_rc EQUAL 0)
+  message(FATAL_ERROR
+    "torva-host could not make the demo plant (${host_rc}):\n${host_out}\n${host_err}")
+endif()
+
+execute_process(
+  COMMAND ${DEMO} --db ${WORKDIR}/plant.db --boxes 8 --weighing-ms 1200 --out ${WORKDIR}/labels
+  WORKING_DIRECTORY ${WORKDIR}
+  RESULT_VARIABLE demo_rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}")
+if(NOT demo_rc EQUAL 0)
+  message(FATAL_ERROR "torva-demo exited with ${demo_rc}:\n${err}")
+endif()
+
+# Every kind of box ends the way the plant's data says it must.
+foreach(expected
+    "8 boxes: 3 recorded with a label, 5 refused, 0 chain failures"
+    "refused ERROR_0004: "
+    "refused ERROR_0005: "
+    "refused ERROR_0009: "
+    "refused ERROR_0002: "
+    "refused ERROR_0008: "
+    "Gerado Numero Caixa:00000001005"
+    "Valor Retorno GetValue\\(PLC\\) valido: 0000000120009050001R1005%12345g")
+  if(NOT out MATCHES "${expected}")
+    message(FATAL_ERROR "missing from the demo's output: ${expected}")
+  endif()
+endforeach()
+
+# One label per good box, rendered from the box layout with that box's data.
+file(GLOB labels ${WORKDIR}/labels/caixa_*.zpl)
+list(LENGTH labels count)
+if(NOT count EQUAL 3)
+  message(FATAL_ERROR "expected 3 label files, found ${count}: ${labels}")
+endif()
+file(READ ${WORKDIR}/labels/caixa_00000001005.zpl first)
+foreach(expected "^\\^XA" "Picanha Bovina Resfriada" "Peso Líquido: 11.895 kg"
+                 "FD00000001005\\^FS" "\\^XZ")
+  if(NOT first MATCHES "${expected}")
+    message(FATAL_ERROR "label of box 00000001005 lacks ${expected}:\n${first}")
+  endif()
+endforeach()

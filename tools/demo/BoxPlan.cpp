@@ -1,0 +1,163 @@
+#include "BoxPlan.h"
+
+#include "db/Query.h"
+
+#include <QSet>
+
+namespace {
+
+// The order boxes come in: two good ones, then every refusal, good ones after that.
+const QList<TipoCaixa> kSequencia = {
+    TipoCaixa::Boa,        TipoCaixa::Boa,
+    TipoCaixa::PreEtiquetaDesconhecida, TipoCaixa::PreEtiquetaUsada,
+    TipoCaixa::PesoAcima,  TipoCaixa::BalancaInstavel,
+    TipoCaixa::Boa,        TipoCaixa::PesoAbaixo,
+    TipoCaixa::AmostraNaoColetada,
+};
+
+// Gross weights of good boxes, kg; the demo items accept 5 to 30 kg net.
+const QList<double> kPesosBons = {12.345, 23.870, 18.215, 15.640, 21.905, 9.480, 27.150};
+
+struct PreEtiquetaLivre
+{
+    qint64 id = 0;
+    QString codigoProduto;
+};
+
+// Pre-labels of the line not yet used by a recorded box, of products weighed as they are
+// (a standard-weight product follows rules the demo does not apply).
+QList<PreEtiquetaLivre> preEtiquetasLivres(int idLinha, bool amostraPendente)
+{
+    Query q;
+    q.addSql(QStringLiteral("SELECT pe.id_pre_etiqueta, p.codigo_produto"));
+    q.addSql(QStringLiteral("  FROM torva_pcp.pre_etiqueta pe"));
+    q.addSql(QStringLiteral("  JOIN torva_ven.produto p"
+                            " ON p.sequencial_produto = pe.sequencial_produto"));
+    q.addSql(QStringLiteral(" WHERE pe.id_linha_producao = :linha"));
+    q.addSql(QStringLiteral("   AND COALESCE(p.permite_peso_padrao, 0) = 0"));
+    if (amostraPendente)
+        q.addSql(QStringLiteral("   AND pe.amostra = 'S' AND pe.data_coleta_amostra IS NULL"));
+    else
+        q.addSql(QStringLiteral("   AND COALESCE(pe.amostra, 'N') <> 'S'"));
+    q.addSql(QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM torva_pcp.producao_automatica pa"));
+    q.addSql(QStringLiteral("                    WHERE pa.id_pre_etiqueta = pe.id_pre_etiqueta"));
+    q.addSql(QStringLiteral("                      AND pa.id_lote_entrada IS NOT NULL)"));
+    q.addSql(QStringLiteral(" ORDER BY pe.id_pre_etiqueta"));
+    q.setParam(QStringLiteral("linha"), idLinha);
+    q.open();
+    QList<PreEtiquetaLivre> livres;
+    for (q.first(); !q.eof(); q.next())
+        livres.append({q.field(0).asLargeInt(), q.field(1).asString()});
+    return livres;
+}
+
+// A pre-label number the plant never issued.
+qint64 preEtiquetaInexistente()
+{
+    Query q;
+    q.setSql(QStringLiteral("SELECT COALESCE(MAX(id_pre_etiqueta), 0) + 1"
+                            " FROM torva_pcp.pre_etiqueta"));
+    q.open();
+    return q.field(0).asLargeInt();
+}
+
+// A pre-label some earlier run already recorded a box for, if any.
+PreEtiquetaLivre preEtiquetaJaUsada(int idLinha)
+{
+    Query q;
+    q.addSql(QStringLiteral("SELECT pe.id_pre_etiqueta, p.codigo_produto"));
+    q.addSql(QStringLiteral("  FROM torva_pcp.producao_automatica pa"));
+    q.addSql(QStringLiteral("  JOIN torva_pcp.pre_etiqueta pe"
+                            " ON pe.id_pre_etiqueta = pa.id_pre_etiqueta"));
+    q.addSql(QStringLiteral("  JOIN torva_ven.produto p"
+                            " ON p.sequencial_produto = pe.sequencial_produto"));
+    q.addSql(QStringLiteral(" WHERE pa.id_lote_entrada IS NOT NULL"
+                            " AND pe.id_linha_producao = :linha"));
+    q.addSql(QStringLiteral(" ORDER BY pa.id_producao_automatica"));
+    q.setParam(QStringLiteral("linha"), idLinha);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {q.field(0).asLargeInt(), q.field(1).asString()};
+}
+
+} // namespace
+
+QString descricaoTipo(TipoCaixa tipo)
+{
+    switch (tipo) {
+    case TipoCaixa::Boa: return QStringLiteral("good box");
+    case TipoCaixa::PreEtiquetaDesconhecida: return QStringLiteral("unknown pre-label");
+    case TipoCaixa::PreEtiquetaUsada: return QStringLiteral("pre-label already used");
+    case TipoCaixa::PesoAcima: return QStringLiteral("weight above the item's limit");
+    case TipoCaixa::BalancaInstavel: return QStringLiteral("scale never settles");
+    case TipoCaixa::PesoAbaixo: return QStringLiteral("weight below the item's limit");
+    case TipoCaixa::AmostraNaoColetada: return QStringLiteral("sample not collected");
+    }
+    return {};
+}
+
+QString montarLeitura(const QString &codigoProduto, qint64 preEtiqueta, int pecas)
+{
+    return QStringLiteral("%1%2R10%3%")
+        .arg(codigoProduto.toLongLong(), 9, 10, QLatin1Char('0'))
+        .arg(preEtiqueta, 10, 10, QLatin1Char('0'))
+        .arg(pecas, 2, 10, QLatin1Char('0'));
+}
+
+PlanoLote planejarLote(int idLinha, int quantidade)
+{
+    PlanoLote plano;
+    QList<PreEtiquetaLivre> livres = preEtiquetasLivres(idLinha, false);
+    const QList<PreEtiquetaLivre> amostras = preEtiquetasLivres(idLinha, true);
+    PreEtiquetaLivre usada = preEtiquetaJaUsada(idLinha);
+    int bons = 0;
+
+    for (int i = 0; i < quantidade; ++i) {
+        CaixaPlanejada c;
+        c.numero = i + 1;
+        c.tipo = i < kSequencia.size() ? kSequencia.at(i) : TipoCaixa::Boa;
+        c.pecas = 5 + i % 4;
+        PreEtiquetaLivre pe;
+        switch (c.tipo) {
+        case TipoCaixa::PreEtiquetaDesconhecida:
+            pe = {preEtiquetaInexistente(), QStringLiteral("12")};
+            break;
+        case TipoCaixa::PreEtiquetaUsada:
+            pe = usada;
+            break;
+        case TipoCaixa::AmostraNaoColetada:
+            if (!amostras.isEmpty())
+                pe = amostras.first();
+            break;
+        default:
+            if (!livres.isEmpty())
+                pe = livres.takeFirst();
+            break;
+        }
+        if (pe.id == 0) {
+            plano.aviso = QStringLiteral("the plant has no pre-label left for a ")
+                          + descricaoTipo(c.tipo) + QStringLiteral(" (box ")
+                          + QString::number(c.numero)
+                          + QStringLiteral("); reload the demo plant for a full batch");
+            continue;
+        }
+        c.preEtiqueta = pe.id;
+        c.codigoProduto = pe.codigoProduto;
+        c.leitura = montarLeitura(pe.codigoProduto, pe.id, c.pecas);
+        switch (c.tipo) {
+        case TipoCaixa::PesoAcima: c.pesoBruto = 31.250; break;
+        case TipoCaixa::PesoAbaixo: c.pesoBruto = 5.100; break;
+        case TipoCaixa::BalancaInstavel:
+            c.pesoBruto = 16.400;
+            c.balancaAssenta = false;
+            break;
+        default: c.pesoBruto = kPesosBons.at(bons++ % kPesosBons.size()); break;
+        }
+        // The first good box of the batch is the one a later box shows up with again.
+        if (c.tipo == TipoCaixa::Boa && usada.id == 0)
+            usada = pe;
+        plano.caixas.append(c);
+    }
+    return plano;
+}

@@ -1,0 +1,57 @@
+#include "DemoOptions.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+DemoOptions DemoOptions::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Runs the demo plant's serial station against simulated devices."));
+    parser.addHelpOption();
+    const QCommandLineOption db(QStringLiteral("db"),
+                                QStringLiteral("SQLite demo database (torva-host --init-db "
+                                               "--demo)."),
+                                QStringLiteral("path"));
+    const QCommandLineOption boxes(QStringLiteral("boxes"),
+                                   QStringLiteral("Boxes in the batch (1-40)."),
+                                   QStringLiteral("n"), QStringLiteral("8"));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("Folder for the printer port file and the "
+                                                "labels (default: beside the database)."),
+                                 QStringLiteral("dir"));
+    const QCommandLineOption weighing(QStringLiteral("weighing-ms"),
+                                      QStringLiteral("Weighing window per box (default: the "
+                                                     "line's timeout_pesagem)."),
+                                      QStringLiteral("ms"), QStringLiteral("0"));
+    parser.addOptions({db, boxes, out, weighing});
+    parser.process(arguments); // --help and unknown options end the program here
+
+    DemoOptions o;
+    o.databasePath = parser.value(db);
+    if (o.databasePath.isEmpty()) {
+        o.error = QStringLiteral("--db PATH is required");
+        return o;
+    }
+    if (!QFileInfo::exists(o.databasePath)) {
+        o.error = QStringLiteral("no database at ") + o.databasePath
+                  + QStringLiteral(" (make it with torva-host --db sqlite:PATH --init-db "
+                                   "--demo --quit-after-init)");
+        return o;
+    }
+    bool ok = false;
+    o.boxes = parser.value(boxes).toInt(&ok);
+    if (!ok || o.boxes < 1 || o.boxes > 40) {
+        o.error = QStringLiteral("--boxes takes a number from 1 to 40");
+        return o;
+    }
+    o.weighingMs = parser.value(weighing).toInt(&ok);
+    if (!ok || o.weighingMs < 0 || o.weighingMs > 60000) {
+        o.error = QStringLiteral("--weighing-ms takes a number from 0 to 60000");
+        return o;
+    }
+    o.outputDir = parser.isSet(out)
+                      ? parser.value(out)
+                      : QFileInfo(o.databasePath).absolutePath() + QStringLiteral("/labels");
+    return o;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the demo was asked to do on its command line.
+struct DemoOptions
+{
+    QString databasePath;   // SQLite file made by torva-host --init-db --demo
+    int boxes = 8;          // boxes in the batch; the first eight show every kind once
+    QString outputDir;      // where LPT1 and the label copies go
+    int weighingMs = 0;     // 0: the line's own weighing window (timeout_pesagem)
+    QString error;          // set when the command line cannot be used
+
+    // --db PATH [--boxes N] [--out DIR] [--weighing-ms MS]
+    static DemoOptions parse(const QStringList &arguments);
+};
