@@ -1,0 +1,62 @@
+// torva-screenshots DIR: draws the windows that exist offscreen and saves them as PNG files
+// for the README. Nothing here touches a database or a device.
+
+#include "HostMainWindow.h"
+#include "TorvaLibrary.h"
+#include "framework/MensagemPadrao.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextStream>
+
+namespace {
+
+bool save(QWidget &window, const QDir &dir, const QString &name)
+{
+    window.show();
+    QApplication::processEvents();
+    const QString path = dir.filePath(name);
+    const bool ok = window.grab().save(path);
+    QTextStream(stdout) << (ok ? "saved " : "could not save ") << path << Qt::endl;
+    window.hide();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: torva-screenshots DIR" << Qt::endl;
+        return 2;
+    }
+    QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!dir.mkpath(QStringLiteral(".")))
+        return 1;
+
+    bool ok = true;
+
+    // The host's window with its menus; the library is not loaded, nothing is called.
+    TorvaLibrary library;
+    HostMainWindow host(library, [](int) { return true; }, 1);
+    host.resize(640, 360);
+    ok &= save(host, dir, QStringLiteral("torva-host.png"));
+
+    // The operator's message window as the label generator shows it.
+    TF_MensagemPadrao message;
+    message.lblMsg->setText(QStringLiteral("ATENÇÃO! Layout de etiqueta não localizado."));
+    QFont font = message.lblMsg->font();
+    font.setPointSize(20);
+    message.lblMsg->setFont(font);
+    message.btnSim->hide();
+    message.btnNao->hide();
+    ok &= save(message, dir, QStringLiteral("mensagem-padrao.png"));
+
+    return ok ? 0 : 1;
+}
