@@ -77,7 +77,7 @@ void DemoReport::imprimir(const QList<ResultadoCaixa> &resultados, const QString
                        .arg(falhas)
                        .arg(mensagensMostradas));
     Monitor::plain(QStringLiteral("Labels: printer port ") + porta + QStringLiteral(" -> ")
-                   + arquivoPorta + QStringLiteral(" (holds the last label; a copy of each "
+                   + arquivoPorta + QStringLiteral(" (every label, in order; a copy of each "
                                                    "box's label is in ")
                    + pastaSaida + QStringLiteral(")"));
     Monitor::plain(QStringLiteral("Records: torva_pcp.lote_entrada (recorded boxes) and "

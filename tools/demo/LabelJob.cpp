@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -66,7 +67,8 @@ QString nomeSeguro(const QString &texto)
 ResultadoEtiqueta imprimirEtiqueta(const PedidoEtiqueta &pedido)
 {
     ResultadoEtiqueta r;
-    QFile::remove(pedido.arquivoPorta);
+    // The port file gathers every label; this job's bytes are the ones after its old end.
+    const qint64 antes = QFileInfo(pedido.arquivoPorta).size();
 
     Monitor::line(QStringLiteral("Inicio TGeraEtiquetaTesteira.CriarEtq(etq)"));
     const std::shared_ptr<TEstadoGeracao> estado =
@@ -84,6 +86,7 @@ ResultadoEtiqueta imprimirEtiqueta(const PedidoEtiqueta &pedido)
     QFile porta(pedido.arquivoPorta);
     if (!porta.open(QIODevice::ReadOnly))
         return r;
+    porta.seek(antes);
     const QByteArray bytes = porta.readAll();
     r.bytes = bytes.size();
     r.arquivo = QDir(pedido.pastaSaida)
