@@ -5,6 +5,7 @@
 #include "PostgresDialect.h"
 #include "Query.h"
 #include "SqliteDialect.h"
+#include "SystemZone.h"
 
 #include <QAtomicInteger>
 #include <QHash>
@@ -160,6 +161,7 @@ Database::Database(const QString &databaseName, QObject *parent)
     , d(std::make_unique<Private>())
     , m_databaseName(databaseName)
 {
+    SystemZone::readOnce(); // date-times are read by the thousand: zone file read once
     QMutexLocker lock(&registryMutex());
     registry().append(this);
 }

@@ -1,7 +1,9 @@
 #include "Query.h"
 
+#include "ColumnStore.h"
 #include "Database.h"
 #include "DbError.h"
+#include "LocalDateTimeMaker.h"
 #include "ParamParser.h"
 #include "SqlValues.h"
 #include "StatementRunner.h"
@@ -19,8 +21,9 @@
 
 using UpdateKind = Query::UpdateKind;
 
-// One record in memory. "values" and "original" share their data until the row changes.
-struct Query::Row
+// The values of a row that was edited, inserted or deleted. "values" and "original" share
+// their data until the row changes.
+struct Query::RowEdits
 {
     QList<QVariant> values;
     QList<QVariant> original; // as read, or as last made final in the database
@@ -37,6 +40,20 @@ struct Query::Row
     }
 };
 
+// One record in memory: a row of the fetched columns until it is edited, inserted or deleted;
+// then its values live in "edits".
+struct Query::Row
+{
+    int fetched = -1; // row in the fetched columns; -1 for an inserted row
+    std::unique_ptr<RowEdits> edits;
+
+    UpdateKind status() const { return edits ? edits->status : UpdateKind::Unmodified; }
+    UpdateKind appliedStatus() const
+    {
+        return edits ? edits->appliedStatus : UpdateKind::Unmodified;
+    }
+};
+
 struct Query::Private
 {
     QPointer<Database> db;
@@ -44,6 +61,7 @@ struct Query::Private
 
     std::vector<Field> fields;
     QHash<QString, int> fieldIndex; // lower-case name -> index
+    ColumnStore fetched;
     std::vector<Row> rows;
     std::vector<Row> deleted; // cached deletions, hidden from navigation
 
@@ -60,6 +78,28 @@ struct Query::Private
 
     std::unique_ptr<StatementRunner> runner; // reused while text and connection stay
     QString runnerConnection;
+
+    QVariant valueAt(const Row &r, int column) const
+    {
+        return r.edits ? r.edits->values.at(column) : fetched.value(r.fetched, column);
+    }
+    // What OLD_ parameters bind and old values show.
+    QVariant baseAt(const Row &r, int column) const
+    {
+        return r.edits ? r.edits->base().at(column) : fetched.value(r.fetched, column);
+    }
+    RowEdits &edits(Row &r) const
+    {
+        if (!r.edits) {
+            r.edits = std::make_unique<RowEdits>();
+            if (r.fetched >= 0)
+                r.edits->values = fetched.row(r.fetched);
+            else
+                r.edits->values = QList<QVariant>(qsizetype(fields.size()));
+            r.edits->original = r.edits->values;
+        }
+        return *r.edits;
+    }
 };
 
 namespace {
@@ -72,6 +112,71 @@ const char *kindText(int k)
 QString dbNameOf(const QString &name)
 {
     return name.isEmpty() ? QStringLiteral("Data_Base") : name;
+}
+
+// Reads the rows of a SQLite statement that the driver has stepped onto its first row,
+// straight into the columns: the same values the driver would give (integers as 64-bit,
+// reals as double, texts as UTF-16, blobs as bytes), without a QVariant per cell. Date text
+// in date or untyped columns becomes a date-time as on the driver's path. Returns the
+// statement's last step code. Untyped columns get the type of their first value in "learnt".
+int readSqliteRows(sqlite3_stmt *stmt, ColumnStore &store, const std::vector<char> &dateColumn,
+                   const std::vector<char> &untypedColumn, std::vector<QMetaType> &learnt)
+{
+    const int n = store.columnCount();
+    std::vector<LocalDateTimeMaker> dateMakers(static_cast<size_t>(n));
+    const auto learn = [&](int i, QMetaType type) {
+        if (untypedColumn[size_t(i)] && !learnt[size_t(i)].isValid())
+            learnt[size_t(i)] = type;
+    };
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_NULL:
+                store.addNull(i);
+                break;
+            case SQLITE_INTEGER:
+                store.addInt64(i, sqlite3_column_int64(stmt, i));
+                learn(i, QMetaType(QMetaType::LongLong));
+                break;
+            case SQLITE_FLOAT:
+                store.addDouble(i, sqlite3_column_double(stmt, i));
+                learn(i, QMetaType(QMetaType::Double));
+                break;
+            case SQLITE_BLOB: {
+                const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt, i));
+                const QVariant v(QByteArray(blob, sqlite3_column_bytes(stmt, i)));
+                store.add(i, v);
+                learn(i, v.metaType());
+                break;
+            }
+            default: {
+                const auto *text = static_cast<const QChar *>(sqlite3_column_text16(stmt, i));
+                const qsizetype size = sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar));
+                if (!text) { // out of memory: the driver's null string
+                    store.add(i, QVariant(QString()));
+                    learn(i, QMetaType(QMetaType::QString));
+                    break;
+                }
+                const QStringView view(text, size);
+                QDate date;
+                QTime time;
+                if ((dateColumn[size_t(i)] || untypedColumn[size_t(i)])
+                    && SqlValues::parseIsoDateTime(view, date, time)) {
+                    store.addDateTime(i, dateMakers[size_t(i)].make(date, time));
+                    learn(i, QMetaType(QMetaType::QDateTime));
+                } else {
+                    store.addText(i, view);
+                    learn(i, QMetaType(QMetaType::QString));
+                }
+                break;
+            }
+            }
+        }
+        store.endRow();
+        rc = sqlite3_step(stmt);
+    }
+    return rc;
 }
 
 } // namespace
@@ -87,7 +192,7 @@ QVariant Field::value() const
     const auto &rows = m_query->d->rows;
     if (r < 0 || r >= int(rows.size()))
         return {};
-    return rows[r].values.at(m_index);
+    return m_query->d->valueAt(rows[r], m_index);
 }
 
 QVariant Field::oldValue() const
@@ -99,9 +204,9 @@ QVariant Field::oldValue() const
     if (r < 0 || r >= int(rows.size()))
         return {};
     const Query::Row &row = rows[r];
-    if (m_query->m_state == Query::State::Insert || row.status == UpdateKind::Inserted)
+    if (m_query->m_state == Query::State::Insert || row.status() == UpdateKind::Inserted)
         return {};
-    return row.base().at(m_index);
+    return m_query->d->baseAt(row, m_index);
 }
 
 void Field::setValue(const QVariant &v)
@@ -378,6 +483,7 @@ void Query::open()
     } catch (...) {
         q.finish();
         d->rows.clear();
+        d->fetched.clear();
         d->fields.clear();
         d->fieldIndex.clear();
         throw;
@@ -449,10 +555,26 @@ void Query::readResult(QSqlQuery &q, int backendKind)
 
     d->rows.clear();
     d->deleted.clear();
+    d->fetched.reset(n);
     std::vector<char> typeLearnt(size_t(n), 0);
-    while (q.next()) {
-        Row row;
-        row.values.reserve(n);
+    // The driver steps onto the first row when it runs the statement: read from there on.
+    const bool direct = stmt && sqlite3_stmt_busy(stmt) && sqlite3_data_count(stmt) == n;
+    if (direct) {
+        std::vector<QMetaType> learnt(static_cast<size_t>(n));
+        const int rc = readSqliteRows(stmt, d->fetched, dateColumn, untypedColumn, learnt);
+        for (int i = 0; i < n; ++i) {
+            if (learnt[size_t(i)].isValid())
+                d->fields[size_t(i)].m_type = learnt[size_t(i)];
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3 *handle = sqlite3_db_handle(stmt);
+            const QSqlError error(QStringLiteral("Unable to fetch row"),
+                                  QString::fromUtf8(sqlite3_errmsg(handle)),
+                                  QSqlError::StatementError, QString::number(rc));
+            throw SqlValues::statementError(error, sqlText());
+        }
+    }
+    while (!direct && q.next()) {
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
             if (!v.isNull()) {
@@ -478,13 +600,16 @@ void Query::readResult(QSqlQuery &q, int backendKind)
             } else {
                 v = QVariant();
             }
-            row.values.append(std::move(v));
+            d->fetched.add(i, v);
         }
-        row.original = row.values;
-        d->rows.push_back(std::move(row));
+        d->fetched.endRow();
     }
     if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
         throw SqlValues::statementError(q.lastError(), sqlText());
+    d->fetched.squeeze();
+    d->rows.resize(size_t(d->fetched.rowCount()));
+    for (int r = 0; r < int(d->rows.size()); ++r)
+        d->rows[size_t(r)].fetched = r;
 }
 
 void Query::close()
@@ -494,6 +619,7 @@ void Query::close()
     m_state = State::Inactive;
     d->rows.clear();
     d->rows.shrink_to_fit();
+    d->fetched.clear();
     d->deleted.clear();
     d->fields.clear();
     d->fieldIndex.clear();
@@ -554,8 +680,7 @@ void Query::setFieldValue(int index, const QVariant &value)
                       sqlText());
     const Field &f = d->fields[size_t(index)];
     const QVariant v = SqlValues::coerce(value, f.m_type, f.m_name);
-    Row &row = d->rows[size_t(m_current)];
-    row.values[index] = v;
+    d->edits(d->rows[size_t(m_current)]).values[index] = v;
     d->editTouched = true;
     emit rowChanged(m_current);
 }
@@ -663,7 +788,7 @@ bool Query::locate(const QStringList &names, const QVariantList &values)
         const Row &row = d->rows[size_t(r)];
         bool all = true;
         for (size_t k = 0; k < idx.size() && all; ++k)
-            all = SqlValues::sameValue(row.values.at(idx[k]), values.at(qsizetype(k)));
+            all = SqlValues::sameValue(d->valueAt(row, idx[k]), values.at(qsizetype(k)));
         if (all) {
             m_current = r;
             m_bof = m_eof = false;
@@ -683,13 +808,12 @@ void Query::insertRow(int at)
     if (beforeInsert)
         beforeInsert(*this);
     Row row;
-    row.values = QList<QVariant>(qsizetype(d->fields.size()));
-    row.original = row.values;
+    d->edits(row);
     d->rows.insert(d->rows.begin() + at, std::move(row));
     m_current = at;
     m_bof = m_eof = false;
     m_state = State::Insert;
-    d->editBackup = d->rows[size_t(at)].values;
+    d->editBackup = d->rows[size_t(at)].edits->values;
     d->editTouched = false;
     emit reset();
     if (afterInsert)
@@ -724,7 +848,7 @@ void Query::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
-    d->editBackup = d->rows[size_t(m_current)].values;
+    d->editBackup = d->edits(d->rows[size_t(m_current)]).values;
     d->editTouched = false;
     m_state = State::Edit;
     if (afterEdit)
@@ -738,7 +862,8 @@ void Query::post()
         return;
     if (beforePost)
         beforePost(*this); // AbortSilently passes through: state and values stay
-    Row &row = d->rows[size_t(m_current)];
+    Row &stored = d->rows[size_t(m_current)];
+    RowEdits &row = d->edits(stored);
     const bool inserting = m_state == State::Insert;
     if (!inserting && row.values == d->editBackup) {
         // Nothing changed: no pending entry, nothing written.
@@ -755,7 +880,7 @@ void Query::post()
         checkWriteStatement(sql, inserting ? 0 : 1);
         if (!ParamParser::isBlank(sql)) {
             StatementRunner r(needDatabase(), sql);
-            r.run(updateValues(r.parsed(), row, inserting), false).finish();
+            r.run(updateValues(r.parsed(), stored, inserting), false).finish();
         }
         row.original = row.values;
     }
@@ -790,7 +915,7 @@ void Query::cancel()
         scrolled();
         return;
     }
-    d->rows[size_t(m_current)].values = d->editBackup;
+    d->edits(d->rows[size_t(m_current)]).values = d->editBackup;
     d->editBackup.clear();
     emit rowChanged(m_current);
     if (afterCancel)
@@ -810,20 +935,21 @@ void Query::deleteRecord()
     if (beforeDelete)
         beforeDelete(*this);
     if (m_state == State::Edit) {
-        d->rows[size_t(m_current)].values = d->editBackup;
+        d->edits(d->rows[size_t(m_current)]).values = d->editBackup;
         m_state = State::Browse;
         d->editBackup.clear();
         d->editTouched = false;
     }
     Row &row = d->rows[size_t(m_current)];
     if (m_cachedUpdates) {
-        const bool onlyInMemory = row.status == UpdateKind::Inserted
-                                  && row.appliedStatus == UpdateKind::Unmodified;
+        const bool onlyInMemory = row.status() == UpdateKind::Inserted
+                                  && row.appliedStatus() == UpdateKind::Unmodified;
         if (!onlyInMemory) {
             Row gone = std::move(row);
-            gone.status = UpdateKind::Deleted;
-            gone.seq = ++d->seqCounter;
-            gone.deletedAt = m_current;
+            RowEdits &e = d->edits(gone);
+            e.status = UpdateKind::Deleted;
+            e.seq = ++d->seqCounter;
+            e.deletedAt = m_current;
             d->deleted.push_back(std::move(gone));
         }
     } else {
@@ -861,7 +987,10 @@ bool Query::isModified() const
 {
     if (!isActive() || m_current < 0 || m_current >= int(d->rows.size()))
         return false;
-    const Row &row = d->rows[size_t(m_current)];
+    const Row &stored = d->rows[size_t(m_current)];
+    if (!stored.edits)
+        return false; // as fetched
+    const RowEdits &row = *stored.edits;
     if (m_state == State::Insert) {
         for (const QVariant &v : row.values) {
             if (v.isValid() && !v.isNull())
@@ -896,13 +1025,13 @@ QVariantList Query::updateValues(const ParsedSql &parsed, const Row &row, bool i
     for (const QString &name : parsed.occurrences) {
         const Field *f = findField(name);
         if (f) {
-            values << row.values.at(f->m_index);
+            values << d->valueAt(row, f->m_index);
             continue;
         }
         if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
             f = findField(name.mid(4));
             if (f) {
-                values << (inserting ? QVariant() : row.base().at(f->m_index));
+                values << (inserting ? QVariant() : d->baseAt(row, f->m_index));
                 continue;
             }
         }
@@ -926,15 +1055,16 @@ void Query::applyUpdates()
     };
     std::vector<Pending> pending;
     for (Row &r : d->rows)
-        if (r.status != UpdateKind::Unmodified)
+        if (r.status() != UpdateKind::Unmodified)
             pending.push_back({&r, false});
     for (Row &r : d->deleted)
-        if (r.status != UpdateKind::Unmodified)
+        if (r.status() != UpdateKind::Unmodified)
             pending.push_back({&r, true});
     if (pending.empty())
         return;
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const Pending &a, const Pending &b) { return a.row->seq < b.row->seq; });
+    std::stable_sort(pending.begin(), pending.end(), [](const Pending &a, const Pending &b) {
+        return a.row->edits->seq < b.row->edits->seq;
+    });
 
     Database &db = needDatabase();
     const bool ownTransaction = !db.inTransaction();
@@ -945,7 +1075,7 @@ void Query::applyUpdates()
         const QString *texts[3] = {&m_updateSql.insertSql, &m_updateSql.modifySql,
                                    &m_updateSql.deleteSql};
         for (const Pending &p : pending) {
-            const UpdateKind kind = p.row->status;
+            const UpdateKind kind = p.row->status();
             // An inserted row applied earlier in this transaction is now modified.
             const int k = kind == UpdateKind::Inserted ? 0 : kind == UpdateKind::Modified ? 1 : 2;
             // No statement at all would lose the change; one of only comments keeps it in
@@ -974,7 +1104,7 @@ void Query::applyUpdates()
 
     // Written: the rows now wait for the transaction's end.
     for (const Pending &p : pending) {
-        Row &r = *p.row;
+        RowEdits &r = *p.row->edits;
         if (r.appliedStatus == UpdateKind::Unmodified || r.status == UpdateKind::Deleted)
             r.appliedStatus = r.status;
         r.applied = r.values;
@@ -991,22 +1121,25 @@ void Query::transactionFinished(QThread *thread, bool committed)
         return;
     d->applyThread = nullptr;
     if (committed) {
-        for (Row &r : d->rows) {
-            if (r.appliedStatus != UpdateKind::Unmodified) {
+        for (Row &stored : d->rows) {
+            if (stored.appliedStatus() != UpdateKind::Unmodified) {
+                RowEdits &r = *stored.edits;
                 r.original = r.applied;
                 r.applied.clear();
                 r.appliedStatus = UpdateKind::Unmodified;
             }
         }
         std::erase_if(d->deleted, [](const Row &r) {
-            return r.appliedStatus == UpdateKind::Deleted && r.status == UpdateKind::Unmodified;
+            return r.appliedStatus() == UpdateKind::Deleted
+                   && r.status() == UpdateKind::Unmodified;
         });
         return;
     }
     // Rolled back: what was written is pending again.
-    const auto merge = [](Row &r) {
-        if (r.appliedStatus == UpdateKind::Unmodified)
+    const auto merge = [](Row &stored) {
+        if (stored.appliedStatus() == UpdateKind::Unmodified)
             return;
+        RowEdits &r = *stored.edits;
         if (r.appliedStatus == UpdateKind::Inserted)
             r.status = r.status == UpdateKind::Deleted ? UpdateKind::Unmodified
                                                        : UpdateKind::Inserted;
@@ -1023,7 +1156,7 @@ void Query::transactionFinished(QThread *thread, bool committed)
     for (Row &r : d->deleted)
         merge(r);
     // An insert undone and then deleted leaves nothing to do.
-    std::erase_if(d->deleted, [](const Row &r) { return r.status == UpdateKind::Unmodified; });
+    std::erase_if(d->deleted, [](const Row &r) { return r.status() == UpdateKind::Unmodified; });
 }
 
 void Query::commitUpdates()
@@ -1031,7 +1164,10 @@ void Query::commitUpdates()
     checkActive();
     if (m_state == State::Edit || m_state == State::Insert)
         checkBrowseMode();
-    for (Row &r : d->rows) {
+    for (Row &stored : d->rows) {
+        if (!stored.edits)
+            continue;
+        RowEdits &r = *stored.edits;
         r.original = r.values;
         r.applied.clear();
         r.status = r.appliedStatus = UpdateKind::Unmodified;
@@ -1048,29 +1184,30 @@ void Query::cancelUpdates()
     std::vector<Row> kept;
     kept.reserve(d->rows.size());
     for (Row &r : d->rows) {
-        if (r.status == UpdateKind::Inserted && r.appliedStatus == UpdateKind::Unmodified)
+        if (r.status() == UpdateKind::Inserted && r.appliedStatus() == UpdateKind::Unmodified)
             continue;
-        if (r.status != UpdateKind::Unmodified) {
-            r.values = r.base();
-            r.status = UpdateKind::Unmodified;
+        if (r.status() != UpdateKind::Unmodified) {
+            r.edits->values = r.edits->base();
+            r.edits->status = UpdateKind::Unmodified;
         }
         kept.push_back(std::move(r));
     }
     // Deleted rows come back where they were, earliest deletion last so positions hold.
     std::vector<Row> back;
     for (Row &r : d->deleted) {
-        if (r.status == UpdateKind::Deleted)
+        if (r.status() == UpdateKind::Deleted)
             back.push_back(std::move(r));
     }
-    std::erase_if(d->deleted, [](const Row &r) { return r.status == UpdateKind::Deleted; });
+    std::erase_if(d->deleted, [](const Row &r) { return r.status() == UpdateKind::Deleted; });
     std::sort(back.begin(), back.end(),
-              [](const Row &a, const Row &b) { return a.seq > b.seq; });
-    for (Row &r : back) {
+              [](const Row &a, const Row &b) { return a.edits->seq > b.edits->seq; });
+    for (Row &stored : back) {
+        RowEdits &r = *stored.edits;
         r.values = r.base();
         r.status = UpdateKind::Unmodified;
         const int at = std::clamp(r.deletedAt, 0, int(kept.size()));
         r.deletedAt = -1;
-        kept.insert(kept.begin() + at, std::move(r));
+        kept.insert(kept.begin() + at, std::move(stored));
     }
     d->rows.swap(kept);
     if (m_current >= int(d->rows.size()) || m_current < 0)
@@ -1086,9 +1223,9 @@ int Query::pendingCount() const
 {
     int n = 0;
     for (const Row &r : d->rows)
-        n += r.status != UpdateKind::Unmodified;
+        n += r.status() != UpdateKind::Unmodified;
     for (const Row &r : d->deleted)
-        n += r.status != UpdateKind::Unmodified;
+        n += r.status() != UpdateKind::Unmodified;
     return n;
 }
 
@@ -1099,14 +1236,13 @@ Query::UpdateKind Query::updateStatus() const
     if (m_state == State::Insert)
         return UpdateKind::Inserted;
     const Row &r = d->rows[size_t(m_current)];
-    return r.status != UpdateKind::Unmodified ? r.status : r.appliedStatus;
+    return r.status() != UpdateKind::Unmodified ? r.status() : r.appliedStatus();
 }
 
-const QVariant &Query::cell(int row, int column) const
+QVariant Query::cell(int row, int column) const
 {
-    static const QVariant none;
     if (row < 0 || row >= int(d->rows.size()) || column < 0
         || column >= int(d->fields.size()))
-        return none;
-    return d->rows[size_t(row)].values.at(column);
+        return QVariant();
+    return d->valueAt(d->rows[size_t(row)], column);
 }

@@ -167,7 +167,7 @@ public:
     Handler beforeDelete, afterDelete;
 
     // Value of a row (not only the current one) for item models; null when out of range.
-    const QVariant &cell(int row, int column) const;
+    QVariant cell(int row, int column) const;
 
     // Internal, called by Database: the calling thread's transaction ended; the database
     // goes away.
@@ -182,6 +182,7 @@ signals:
     void currentChanged(int row);
 
 private:
+    struct RowEdits;
     struct Row;
     struct Private;
     friend class Field;

@@ -72,6 +72,16 @@ QVariant toBindable(const QVariant &value)
 
 bool parseIsoDateTime(QStringView s, QDateTime &out)
 {
+    QDate date;
+    QTime time;
+    if (!parseIsoDateTime(s, date, time))
+        return false;
+    out = QDateTime(date, time);
+    return true;
+}
+
+bool parseIsoDateTime(QStringView s, QDate &outDate, QTime &outTime)
+{
     const qsizetype n = s.size();
     if (n != 10 && n != 19 && !(n >= 21 && n <= 26))
         return false;
@@ -87,7 +97,8 @@ bool parseIsoDateTime(QStringView s, QDateTime &out)
     if (!date.isValid())
         return false;
     if (n == 10) {
-        out = QDateTime(date, QTime(0, 0));
+        outDate = date;
+        outTime = QTime(0, 0);
         return true;
     }
     if ((s.at(10) != u' ' && s.at(10) != u'T') || s.at(13) != u':' || s.at(16) != u':')
@@ -109,7 +120,8 @@ bool parseIsoDateTime(QStringView s, QDateTime &out)
     const QTime time(h, mi, sec, ms);
     if (!time.isValid())
         return false;
-    out = QDateTime(date, time);
+    outDate = date;
+    outTime = time;
     return true;
 }
 

@@ -22,6 +22,8 @@ QVariant toBindable(const QVariant &value);
 
 // Parses the SQLite text shape above; false when the text has another shape.
 bool parseIsoDateTime(QStringView text, QDateTime &out);
+// The same, giving the date and the time of day (midnight for a date alone).
+bool parseIsoDateTime(QStringView text, QDate &date, QTime &time);
 
 // Column type of a SQLite declared type ("NUMBER(10)", "VARCHAR2(40)", "TIMESTAMP"...).
 // Invalid for an empty declared type.

@@ -44,7 +44,9 @@ QString literal(const QSqlDriver *driver, const QVariant &bindable)
     case QMetaType::Long:
     case QMetaType::ULong: {
         const QString text = bindable.toString();
-        return text.startsWith(QLatin1Char('-')) ? QLatin1Char('(') + text + QLatin1Char(')') : text;
+        if (text.startsWith(QLatin1Char('-')))
+            return QLatin1Char('(') + text + QLatin1Char(')');
+        return text;
     }
     case QMetaType::QByteArray: {
         QSqlField f(QString(), bindable.metaType());

@@ -5,59 +5,13 @@
 #include <QTimer>
 
 ReaderSimulator::ReaderSimulator(QObject *parent)
-    : QObject(parent)
+    : SimulatedDevice(QStringLiteral("reader-sim"), parent)
 {
-    m_thread.setObjectName(QStringLiteral("reader-sim"));
-    m_thread.start();
-    onThread([this] {
-        m_link = new SimulatorLink;
-        m_timer = new QTimer;
-        QObject::connect(m_timer, &QTimer::timeout, m_link, [this] { sendNext(); });
-        QObject::connect(m_link, &SimulatorLink::received, m_link,
-                         [this](const QByteArray &bytes) { emit received(bytes); });
-    });
 }
 
 ReaderSimulator::~ReaderSimulator()
 {
-    onThread([this] {
-        delete m_timer;
-        delete m_link;
-        m_timer = nullptr;
-        m_link = nullptr;
-    });
-    m_thread.quit();
-    m_thread.wait();
-}
-
-template<typename F> void ReaderSimulator::onThread(F &&f)
-{
-    if (QThread::currentThread() == &m_thread) {
-        f();
-        return;
-    }
-    QObject context;
-    context.moveToThread(&m_thread);
-    QMetaObject::invokeMethod(&context, std::forward<F>(f), Qt::BlockingQueuedConnection);
-}
-
-QString ReaderSimulator::startSerial(const QString &linkPath)
-{
-    QString path;
-    onThread([&] { path = m_link->openPty(linkPath); });
-    return path;
-}
-
-quint16 ReaderSimulator::startTcp(quint16 port)
-{
-    quint16 listening = 0;
-    onThread([&] { listening = m_link->listenTcp(port); });
-    return listening;
-}
-
-void ReaderSimulator::closeLine()
-{
-    onThread([this] { m_link->close(); });
+    shutdown();
 }
 
 void ReaderSimulator::setFraming(const QByteArray &startString, const QByteArray &stopString)
@@ -81,16 +35,6 @@ void ReaderSimulator::setReadings(const QStringList &readings)
     });
 }
 
-void ReaderSimulator::start(int rateMs)
-{
-    onThread([&] { m_timer->start(qMax(1, rateMs)); });
-}
-
-void ReaderSimulator::stop()
-{
-    onThread([this] { m_timer->stop(); });
-}
-
 QString ReaderSimulator::padReading(const QString &text)
 {
     if (text.size() >= TamanhoLeitura)
@@ -108,7 +52,7 @@ bool ReaderSimulator::sendOne(const QString &reading)
     return true;
 }
 
-void ReaderSimulator::sendNext()
+void ReaderSimulator::tick()
 {
     if (m_position >= m_readings.size()) {
         m_timer->stop();

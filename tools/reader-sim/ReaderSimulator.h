@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QByteArray>
-#include <QObject>
-#include <QStringList>
-#include <QThread>
-#include <atomic>
+#include "SimulatedDevice.h"
 
-class SimulatorLink;
-class QTimer;
+#include <QByteArray>
+#include <QStringList>
+#include <atomic>
 
 // A code reader: sends each reading (the 25-character pre-label text) between its start and
 // stop strings, on a pseudo-terminal or on loopback TCP. Runs on a thread of its own, like the
@@ -17,7 +14,7 @@ class QTimer;
 //   reader.setFraming("", "\r\n");
 //   PortNameMap::setOverride("COM3", reader.startSerial());
 //   reader.sendReading("0000012345000000000000001");
-class ReaderSimulator : public QObject
+class ReaderSimulator : public SimulatedDevice
 {
     Q_OBJECT
 public:
@@ -26,19 +23,11 @@ public:
     explicit ReaderSimulator(QObject *parent = nullptr);
     ~ReaderSimulator() override;
 
-    QString startSerial(const QString &linkPath = QString());
-    quint16 startTcp(quint16 port = 0);
-    void closeLine();
-
     void setFraming(const QByteArray &startString, const QByteArray &stopString);
-
     // Sends one reading now, as given (a test may send one of the wrong length).
     void sendReading(const QString &reading);
-    // Sends the readings in turn, one every rateMs (waiting for a TCP client); the last one
-    // sent stops the timer.
+    // Sends the readings in turn, one a tick (start(rateMs)); the last one stops the timer.
     void setReadings(const QStringList &readings);
-    void start(int rateMs);
-    void stop();
 
     int readingsSent() const { return m_sent.load(); }
 
@@ -47,20 +36,19 @@ public:
 
 signals:
     void readingSent(const QByteArray &frame); // on the simulator's thread
-    void received(const QByteArray &bytes);    // the station's feedback
+
+protected:
+    // Timer tick: the next reading of the list.
+    void tick() override;
 
 private:
-    template<typename F> void onThread(F &&f);
     bool sendOne(const QString &reading);
-    void sendNext();
 
-    QThread m_thread;
-    SimulatorLink *m_link = nullptr; // lives on m_thread
-    QTimer *m_timer = nullptr;       // lives on m_thread
-    // Touched only on m_thread:
+    // Touched only on the simulator's thread:
     QByteArray m_start;
     QByteArray m_stop = "\r\n";
     QStringList m_readings;
     int m_position = 0;
+
     std::atomic<int> m_sent = 0;
 };

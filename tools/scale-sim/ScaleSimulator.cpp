@@ -6,59 +6,13 @@
 #include <cmath>
 
 ScaleSimulator::ScaleSimulator(QObject *parent)
-    : QObject(parent)
+    : SimulatedDevice(QStringLiteral("scale-sim"), parent)
 {
-    m_thread.setObjectName(QStringLiteral("scale-sim"));
-    m_thread.start();
-    onThread([this] {
-        m_link = new SimulatorLink;
-        m_timer = new QTimer;
-        QObject::connect(m_timer, &QTimer::timeout, m_link, [this] { sendNext(); });
-        QObject::connect(m_link, &SimulatorLink::received, m_link,
-                         [this](const QByteArray &bytes) { emit received(bytes); });
-    });
 }
 
 ScaleSimulator::~ScaleSimulator()
 {
-    onThread([this] {
-        delete m_timer;
-        delete m_link;
-        m_timer = nullptr;
-        m_link = nullptr;
-    });
-    m_thread.quit();
-    m_thread.wait();
-}
-
-template<typename F> void ScaleSimulator::onThread(F &&f)
-{
-    if (QThread::currentThread() == &m_thread) {
-        f();
-        return;
-    }
-    QObject context;
-    context.moveToThread(&m_thread);
-    QMetaObject::invokeMethod(&context, std::forward<F>(f), Qt::BlockingQueuedConnection);
-}
-
-QString ScaleSimulator::startSerial(const QString &linkPath)
-{
-    QString path;
-    onThread([&] { path = m_link->openPty(linkPath); });
-    return path;
-}
-
-quint16 ScaleSimulator::startTcp(quint16 port)
-{
-    quint16 listening = 0;
-    onThread([&] { listening = m_link->listenTcp(port); });
-    return listening;
-}
-
-void ScaleSimulator::closeLine()
-{
-    onThread([this] { m_link->close(); });
+    shutdown();
 }
 
 void ScaleSimulator::setLayout(const ScaleFrameLayout &layout)
@@ -74,24 +28,9 @@ void ScaleSimulator::setScript(const ScaleScript &script)
     });
 }
 
-void ScaleSimulator::start(int rateMs)
-{
-    onThread([&] {
-        if (rateMs > 0)
-            m_timer->start(rateMs);
-        else
-            m_timer->stop();
-    });
-}
-
-void ScaleSimulator::stop()
-{
-    onThread([this] { m_timer->stop(); });
-}
-
 void ScaleSimulator::sendFrame()
 {
-    onThread([this] { sendNext(); });
+    onThread([this] { tick(); });
 }
 
 void ScaleSimulator::sendRaw(const QByteArray &bytes)
@@ -111,7 +50,7 @@ int ScaleSimulator::clientCount() const
     return n;
 }
 
-void ScaleSimulator::sendNext()
+void ScaleSimulator::tick()
 {
     const auto &readings = m_script.readings;
     if (readings.isEmpty())
