@@ -1,6 +1,6 @@
 // The label generator thread: the job's run, box numbers, second copies, the print lock and
 // stopping before the first label.
-#include "PortaPty.h"
+#include "LabelsTestBase.h"
 
 #include "labels/BloqueioImpressao.h"
 #include "labels/GeraEtiquetaTesteira.h"
@@ -19,25 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-const char *const kTerminal = "ESTACAO_TESTE";
-
-void Exec(const QString &sql, const QVariantMap &params = {})
-{
-    Query q;
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execSQL();
-}
-
-QVariant Valor(const QString &sql)
-{
-    Query q;
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-}
 
 void Layout(int id, const QString &sql, const QString &modelo)
 {
@@ -63,7 +44,7 @@ QList<QByteArray> Etiquetas(const QByteArray &bytes)
 
 } // namespace
 
-class TestLabelsGenerator : public QObject
+class TestLabelsGenerator : public LabelsTestBase
 {
     Q_OBJECT
 
@@ -90,46 +71,30 @@ private:
     TEtiqueta Job(double idLayout, const QString &caixa = "C1") const;
     void PrepararNumeracao();
 
-    std::unique_ptr<TestDatabase> m_db;
-    FakeDialogService m_dialogs;
-    std::unique_ptr<PortaPty> m_pty;
-    QTemporaryDir m_tmp;
 };
 
 void TestLabelsGenerator::initTestCase()
 {
-    qputenv("ClientName", kTerminal);
-    qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
-    qputenv("TORVA_ERROR_SOUND", QByteArray(m_tmp.filePath("sem-som.wav").toLocal8Bit()));
-    m_db = TestDatabase::create("labels_generator");
-    if (!m_db)
+    if (!setUpCase("labels_generator"))
         return;
-    TORVA_VERIFY_DB(SchemaInstaller::install(m_db->database()));
     TORVA_VERIFY_DB(Layout(1, kSqlCaixa, "<<CAIXA>>"));
-    DialogService::install(&m_dialogs);
 }
 
 void TestLabelsGenerator::cleanupTestCase()
 {
-    DialogService::install(nullptr);
-    PortNameMap::clearOverrides();
-    m_db.reset();
+    tearDownCase();
 }
 
 void TestLabelsGenerator::init()
 {
     if (!m_db)
         QSKIP("no database");
-    m_dialogs.clear();
-    m_pty = std::make_unique<PortaPty>();
-    QVERIFY(m_pty->ok());
-    PortNameMap::setOverride("COM5", m_pty->caminho());
+    QVERIFY(openPort());
 }
 
 void TestLabelsGenerator::cleanup()
 {
-    m_pty.reset();
-    PortNameMap::clearOverrides();
+    closePort();
 }
 
 TEtiqueta TestLabelsGenerator::Job(double idLayout, const QString &caixa) const

@@ -1,6 +1,6 @@
 // Label layouts from the database: new-style templates, old-style field lists, the failure
 // handling of one label and its reason codes.
-#include "PortaPty.h"
+#include "LabelsTestBase.h"
 
 #include "labels/GeraEtiquetaTesteira.h"
 #include "labels/ErroEtiqueta.h"
@@ -24,27 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-const char *const kTerminal = "ESTACAO_TESTE";
-
-void Exec(const QString &sql, const QVariantMap &params = {})
-{
-    Query q;
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execSQL();
-}
-
-QVariant Valor(const QString &sql, const QVariantMap &params = {})
-{
-    Query q;
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-}
 
 void Layout(int id, const QString &sql, const QString &t203, const QString &t300 = {},
             const QString &t600 = {}, int novo = 1, const QVariant &ativo = 1)
@@ -105,7 +84,7 @@ const QString kSqlCaixa = QStringLiteral("SELECT CAST(:NUMERO_CAIXA AS VARCHAR(3
 
 } // namespace
 
-class TestLabelsLayouts : public QObject
+class TestLabelsLayouts : public LabelsTestBase
 {
     Q_OBJECT
 
@@ -144,45 +123,28 @@ private:
     TEtiqueta Job(double idLayout) const;
     QByteArray Imprimir(TParametrosEtiquetaList &lista, double id, const QString &resolucao = "1");
 
-    std::unique_ptr<TestDatabase> m_db;
-    FakeDialogService m_dialogs;
-    std::unique_ptr<PortaPty> m_pty;
-    QTemporaryDir m_tmp;
 };
 
 void TestLabelsLayouts::initTestCase()
 {
-    qputenv("ClientName", kTerminal);
-    qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
-    qputenv("TORVA_ERROR_SOUND", QByteArray(m_tmp.filePath("sem-som.wav").toLocal8Bit()));
-    m_db = TestDatabase::create("labels_layouts");
-    if (!m_db)
-        return;
-    TORVA_VERIFY_DB(SchemaInstaller::install(m_db->database()));
-    DialogService::install(&m_dialogs);
+    setUpCase("labels_layouts");
 }
 
 void TestLabelsLayouts::cleanupTestCase()
 {
-    DialogService::install(nullptr);
-    PortNameMap::clearOverrides();
-    m_db.reset();
+    tearDownCase();
 }
 
 void TestLabelsLayouts::init()
 {
     if (!m_db)
         QSKIP("no database");
-    m_dialogs.clear();
-    m_pty = std::make_unique<PortaPty>();
-    QVERIFY(m_pty->ok());
-    PortNameMap::setOverride("COM5", m_pty->caminho());
+    QVERIFY(openPort());
 }
 
 void TestLabelsLayouts::cleanup()
 {
-    m_pty.reset();
-    PortNameMap::clearOverrides();
+    closePort();
 }
 
 TEtiqueta TestLabelsLayouts::Job(double idLayout) const
