@@ -4,13 +4,26 @@
 #include "db/Query.h"
 #include "host/serverobjects/ServerObjects.h"
 
+#include "HostOptions.h"
+
 #include <stdexcept>
 
 std::unique_ptr<Database> DemoDatabase::open(const QString &path)
 {
     ServerObjects::registerSqliteFunctions();
     auto db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-    db->setParams({QStringLiteral("BACKEND=sqlite"), QStringLiteral("DATABASE=") + path});
+    // A server URL as the host takes it; anything else is the SQLite file.
+    QStringList params{QStringLiteral("BACKEND=sqlite"), QStringLiteral("DATABASE=") + path};
+    if (path.startsWith(QLatin1String("postgres"))) {
+        QString password;
+        QString error;
+        params = HostOptions::paramsForUrl(path, &password, &error);
+        if (params.isEmpty())
+            throw std::runtime_error(error.toStdString());
+        if (!password.isEmpty())
+            params << QStringLiteral("PASSWORD=") + password;
+    }
+    db->setParams(params);
     // The company is session state, per connection: the label generator's thread opens a
     // connection of its own and must see the same company as the station.
     db->afterConnect = [](Database &database) {

@@ -10,9 +10,9 @@ DemoOptions DemoOptions::parse(const QStringList &arguments)
         QStringLiteral("Runs the demo plant's serial station against simulated devices."));
     parser.addHelpOption();
     const QCommandLineOption db(QStringLiteral("db"),
-                                QStringLiteral("SQLite demo database (torva-host --init-db "
-                                               "--demo)."),
-                                QStringLiteral("path"));
+                                QStringLiteral("Demo database (torva-host --init-db --demo): "
+                                               "a SQLite file or postgresql://..."),
+                                QStringLiteral("path|url"));
     const QCommandLineOption boxes(QStringLiteral("boxes"),
                                    QStringLiteral("Boxes in the batch (1-40)."),
                                    QStringLiteral("n"), QStringLiteral("8"));
@@ -33,7 +33,8 @@ DemoOptions DemoOptions::parse(const QStringList &arguments)
         o.error = QStringLiteral("--db PATH is required");
         return o;
     }
-    if (!QFileInfo::exists(o.databasePath)) {
+    const bool server = o.databasePath.startsWith(QLatin1String("postgres"));
+    if (!server && !QFileInfo::exists(o.databasePath)) {
         o.error = QStringLiteral("no database at ") + o.databasePath
                   + QStringLiteral(" (make it with torva-host --db sqlite:PATH --init-db "
                                    "--demo --quit-after-init)");
@@ -50,8 +51,11 @@ DemoOptions DemoOptions::parse(const QStringList &arguments)
         o.error = QStringLiteral("--weighing-ms takes a number from 0 to 60000");
         return o;
     }
-    o.outputDir = parser.isSet(out)
-                      ? parser.value(out)
-                      : QFileInfo(o.databasePath).absolutePath() + QStringLiteral("/labels");
+    if (parser.isSet(out))
+        o.outputDir = parser.value(out);
+    else if (server)
+        o.outputDir = QStringLiteral("labels");
+    else
+        o.outputDir = QFileInfo(o.databasePath).absolutePath() + QStringLiteral("/labels");
     return o;
 }

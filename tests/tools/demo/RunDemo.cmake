@@ -1,9 +1,35 @@
-# Makes a demo plant in WORKDIR with HOST, runs DEMO on it and checks what it reports.
+# Makes a demo plant with HOST (a SQLite file in WORKDIR, or a fresh PostgreSQL database on
+# the cluster of TORVA_TEST_PG when BACKEND is postgres), runs DEMO on it and checks what it
+# reports.
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 
+if(BACKEND STREQUAL "postgres")
+  set(cluster "$ENV{TORVA_TEST_PG}")
+  if(cluster STREQUAL "")
+    if("$ENV{CI}" STREQUAL "true")
+      message(FATAL_ERROR "PostgreSQL backend requested but TORVA_TEST_PG is not set")
+    endif()
+    message("demo skipped: TORVA_TEST_PG is not set")
+    return()
+  endif()
+  string(RANDOM LENGTH 8 ALPHABET abcdefghijklmnopqrstuvwxyz suffix)
+  set(dbname "torva_demo_${suffix}")
+  execute_process(COMMAND psql "${cluster}" -qc "CREATE DATABASE ${dbname}"
+                  RESULT_VARIABLE psql_rc ERROR_VARIABLE psql_err)
+  if(NOT psql_rc EQUAL 0)
+    message(FATAL_ERROR "cannot create the demo database: ${psql_err}")
+  endif()
+  string(REGEX REPLACE "/[^/]*$" "/${dbname}" target "${cluster}")
+  set(host_db "${target}")
+  set(demo_db "${target}")
+else()
+  set(host_db "sqlite:${WORKDIR}/plant.db")
+  set(demo_db "${WORKDIR}/plant.db")
+endif()
+
 execute_process(
-  COMMAND ${HOST} --db sqlite:${WORKDIR}/plant.db --init-db --demo --quit-after-init
+  COMMAND ${HOST} --db ${host_db} --init-db --demo --quit-after-init
   WORKING_DIRECTORY ${WORKDIR}
   RESULT_VARIABLE host_rc OUTPUT_VARIABLE host_out ERROR_VARIABLE host_err)
 if(NOT host_rc EQUAL 0)
@@ -12,10 +38,13 @@ if(NOT host_rc EQUAL 0)
 endif()
 
 execute_process(
-  COMMAND ${DEMO} --db ${WORKDIR}/plant.db --boxes 8 --weighing-ms 1200 --out ${WORKDIR}/labels
+  COMMAND ${DEMO} --db ${demo_db} --boxes 8 --weighing-ms 1200 --out ${WORKDIR}/labels
   WORKING_DIRECTORY ${WORKDIR}
   RESULT_VARIABLE demo_rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
+if(dbname)
+  execute_process(COMMAND psql "${cluster}" -qc "DROP DATABASE IF EXISTS ${dbname} WITH (FORCE)")
+endif()
 if(NOT demo_rc EQUAL 0)
   message(FATAL_ERROR "torva-demo exited with ${demo_rc}:\n${err}")
 endif()
