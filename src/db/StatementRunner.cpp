@@ -21,6 +21,13 @@ StatementRunner::StatementRunner(Database &db, const QString &sql)
 
 namespace {
 
+// "x-:p" with a negative value must not become "x--5", a comment.
+QString keptApartFromAMinus(const QString &number)
+{
+    return number.startsWith(QLatin1Char('-')) ? QLatin1Char('(') + number + QLatin1Char(')')
+                                               : number;
+}
+
 QString literal(const QSqlDriver *driver, const QVariant &bindable)
 {
     if (!bindable.isValid() || bindable.isNull())
@@ -31,9 +38,7 @@ QString literal(const QSqlDriver *driver, const QVariant &bindable)
         const double d = bindable.toDouble();
         if (!qIsFinite(d))
             throw DbError(QStringLiteral("Not a finite number: %1").arg(d));
-        const QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
-        // "x-:p" with a negative value must not become "x--5", a comment.
-        return d < 0 ? QLatin1Char('(') + text + QLatin1Char(')') : text;
+        return keptApartFromAMinus(QString::number(d, 'g', QLocale::FloatingPointShortest));
     }
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -42,12 +47,8 @@ QString literal(const QSqlDriver *driver, const QVariant &bindable)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::ULong: {
-        const QString text = bindable.toString();
-        if (text.startsWith(QLatin1Char('-')))
-            return QLatin1Char('(') + text + QLatin1Char(')');
-        return text;
-    }
+    case QMetaType::ULong:
+        return keptApartFromAMinus(bindable.toString());
     case QMetaType::QByteArray: {
         QSqlField f(QString(), bindable.metaType());
         f.setValue(bindable);
