@@ -223,7 +223,15 @@ void TBalanca::processarString(QStringView s)
         return;
     }
 
-    FPeso = LerPesoPosicional(s);
+    double peso = 0;
+    if (!LerPesoPosicional(s, peso)) {
+        // A field that is no weight tells nothing about the scale: the last reading and its
+        // stability stand, and it does not count as one more equal reading.
+        rejeitar();
+        FStringProcessada = true;
+        return;
+    }
+    FPeso = peso;
     if (FPeso == FPesoAnterior)
         ++QuantidadeVezesPesoVerificado;
     else
@@ -257,17 +265,18 @@ QString TBalanca::LerCaracterEstabilizacao(QStringView s) const
     return s.mid(pos - 1, 1).toString();
 }
 
-double TBalanca::LerPesoPosicional(QStringView s) const
+bool TBalanca::LerPesoPosicional(QStringView s, double &peso) const
 {
     Chars f = copyWithoutLineBreaks(s, FPosicaoInicioPeso, FTamanhoPeso);
     removeFirst(f, u',');
     removeFirst(f, u'.');
     if (!onlyDigitsBlanksAndOneDot(f))
-        return FPesoAnterior;
+        return false;
     double value = 0;
     if (!toNumber(f, value))
-        return FPesoAnterior;
-    return value / FatorDecimais();
+        return false;
+    peso = value / FatorDecimais();
+    return true;
 }
 
 double TBalanca::LerSequenciaPesagem(QStringView s)
@@ -312,10 +321,8 @@ bool TBalanca::LerPesoTruTest(QStringView s, double &peso)
         t.remove(0);
 
     double value = 0;
-    if (!toNumber(t, value)) {
-        peso = FPesoAnterior;
-        return true;
-    }
+    if (!toNumber(t, value))
+        return false; // no number: rejected like any other unreadable frame
     if (value == FPesoAnterior)
         ++QuantidadeVezesPesoVerificado;
     else

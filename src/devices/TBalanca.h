@@ -78,8 +78,10 @@ public:
 private:
     QString LerCaracterEstabilizacao(QStringView s) const;
     double FatorDecimais() const { return FFatorDecimais; }
-    double LerPesoPosicional(QStringView s) const;
+    // False when the weight field is no number (sign, letter, second comma...).
+    bool LerPesoPosicional(QStringView s, double &peso) const;
     double LerSequenciaPesagem(QStringView s);
+    // False when the frame holds no readable weight; the caller rejects it.
     bool LerPesoTruTest(QStringView s, double &peso);
     void rejeitar();
 

@@ -42,6 +42,8 @@ private slots:
     void industrialFormats();
     void stabilityFromRepeatedReadings();
     void stabilityNeverWithoutCountUnlessPrt1();
+    void rejectedFieldKeepsLastReading_data();
+    void rejectedFieldKeepsLastReading();
     void stabilityCharacterCountsLineBreaks();
     void frameLengthRule();
     void weighingSequenceNumber();
@@ -111,8 +113,10 @@ void TestScaleDecoder::industrialFormats_data()
                                          << 12.48 << false;
     // Right-aligned weight with a point, unit and a stability letter.
     QTest::newRow("fixed width") << 1 << 9 << 3 << 14 << "S" << "   12.500 kg S" << 12.5 << true;
+    // A negative weight is no reading: the decoder keeps what it had, a weight never read
+    // as stable.
     QTest::newRow("fixed width negative") << 1 << 9 << 3 << 14 << "S" << "  -12.500 kg S"
-                                          << 0.0 << true;
+                                          << 0.0 << false;
     // The line's start and end characters reach the decoder when the station keeps them.
     QTest::newRow("line feed first") << 2 << 6 << 3 << 1 << "\n" << "\nP012500" << 12.5 << true;
 }
@@ -166,6 +170,53 @@ void TestScaleDecoder::stabilityNeverWithoutCountUnlessPrt1()
     b.processarString(QStringView(u"012700"));
     QVERIFY(b.PesoEstavel());
     QCOMPARE(b.Peso(), 12.7);
+}
+
+void TestScaleDecoder::rejectedFieldKeepsLastReading_data()
+{
+    QTest::addColumn<int>("utilizaEstab");
+    QTest::addColumn<int>("verificacoes");
+    QTest::addColumn<QStringList>("frames");
+    QTest::addColumn<double>("peso");
+    QTest::addColumn<bool>("estavel");
+    QTest::addColumn<int>("iguais");
+
+    // Stability character at 1, weight at 2..7.
+    QTest::newRow("moving weight, then a stable frame with a letter")
+        << 1 << 0 << QStringList{"U010000", "S01a500"} << 10.0 << false << 0;
+    QTest::newRow("stable weight, then a moving frame with a minus sign")
+        << 1 << 0 << QStringList{"S010000", "U-12500"} << 10.0 << true << 0;
+    QTest::newRow("second comma between two equal readings")
+        << 1 << 0 << QStringList{"U010000", "S01,2,5", "U010000"} << 10.0 << false << 1;
+    // Stability from three further equal readings.
+    QTest::newRow("three rejected frames are no equal readings")
+        << 0 << 3 << QStringList{"U012500", "U01a500", "U-12500", "U01,2,5"} << 12.5 << false
+        << 0;
+    QTest::newRow("rejected frames between equal readings do not count")
+        << 0 << 3 << QStringList{"U012500", "U012500", "Uxxxxxx", "U012500"} << 12.5 << false
+        << 2;
+    QTest::newRow("stable weight stays stable through a rejected frame")
+        << 0 << 2 << QStringList{"U012500", "U012500", "U012500", "U0 2500"} << 12.5 << true
+        << 2;
+}
+
+void TestScaleDecoder::rejectedFieldKeepsLastReading()
+{
+    QFETCH(int, utilizaEstab);
+    QFETCH(int, verificacoes);
+    QFETCH(QStringList, frames);
+    QFETCH(double, peso);
+    QFETCH(bool, estavel);
+    QFETCH(int, iguais);
+    TParametrizacaoPeriferico p = layout(2, 6, 3, 1, "S", utilizaEstab);
+    p.QuantidadeVerificacaoPeso = verificacoes;
+    TBalanca b;
+    configurarBalancaGenerica(b, p);
+    for (const QString &frame : frames)
+        b.processarString(QVariant(frame));
+    QCOMPARE(b.Peso(), peso);
+    QCOMPARE(b.PesoEstavel(), estavel);
+    QCOMPARE(b.quantidadeVezesPesoVerificado(), iguais);
 }
 
 void TestScaleDecoder::stabilityCharacterCountsLineBreaks()
@@ -259,6 +310,7 @@ void TestScaleDecoder::bracketedProtocolRejects_data()
     QTest::newRow("second bracket pair") << "[[12.5]]";
     QTest::newRow("empty") << "[]";
     QTest::newRow("nothing") << "";
+    QTest::newRow("no number inside the brackets") << "[7-5]";
 }
 
 void TestScaleDecoder::bracketedProtocolRejects()
