@@ -2,8 +2,34 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+namespace {
+
+// Section names in the order the file lists them; QSettings only knows them sorted, and the
+// language to use is picked by its place in the file. A repeated section counts once, where
+// it first appears.
+QStringList sectionsInFileOrder(const QString &path)
+{
+    QStringList sections;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return sections;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.size() < 2 || !line.startsWith(QLatin1Char('['))
+            || !line.endsWith(QLatin1Char(']')))
+            continue;
+        const QString name = line.mid(1, line.size() - 2).trimmed();
+        if (!name.isEmpty() && !sections.contains(name))
+            sections << name;
+    }
+    return sections;
+}
+
+} // namespace
 
 QString GridLocalizer::defaultFilePath()
 {
@@ -18,7 +44,12 @@ bool GridLocalizer::load(const QString &path)
     if (!QFileInfo(path).isFile())
         return false;
     QSettings file(path, QSettings::IniFormat);
-    const QStringList languages = file.childGroups();
+    const QStringList known = file.childGroups();
+    QStringList languages;
+    for (const QString &name : sectionsInFileOrder(path)) {
+        if (known.contains(name))
+            languages << name;
+    }
     if (languages.isEmpty())
         return false;
     m_language = languages.at(std::min<qsizetype>(1, languages.size() - 1));

@@ -6,7 +6,7 @@
 // Texts for the grids' own strings (menus, "group by" hints, filter captions...), read from
 // the translation file "traducaodevexpress.ini" in the host executable's folder. The file
 // holds one section per language, each mapping a string's name to its text; sections count
-// in the order QSettings lists them, and the second one (number 1, or the last when there is
+// in the order the file lists them, and the second one (number 1, or the last when there is
 // only one) is used. Without the file the grids keep their built-in texts.
 class GridLocalizer
 {

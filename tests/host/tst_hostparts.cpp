@@ -53,6 +53,7 @@ private slots:
     void languageDispatcher();
     void languageDispatcher_tellsOpenWindows();
     void gridLocalizer_missingFileChangesNothing();
+    void gridLocalizer_usesSecondLanguage_data();
     void gridLocalizer_usesSecondLanguage();
     void gridLocalizer_singleLanguageIsClamped();
     void gridStyles_defaultAndBanded();
@@ -145,22 +146,45 @@ void TestHostParts::gridLocalizer_missingFileChangesNothing()
              QStringLiteral("<No data to display>"));
 }
 
+void TestHostParts::gridLocalizer_usesSecondLanguage_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray en = "[1033]\ncxSGridNoDataInfoText=<No data to display>\n";
+    const QByteArray pt = "[1046]\ncxSGridNoDataInfoText=<Sem dados para exibir>\n";
+    const QByteArray es = "[3082]\ncxSGridNoDataInfoText=<Sin datos>\n";
+    QTest::newRow("file order is sorted order") << en + pt + es << "1046"
+                                                << "<Sem dados para exibir>";
+    // Sorted, 1046 would come second; the file's own order decides.
+    QTest::newRow("second in the file, first when sorted") << pt + en + es << "1033"
+                                                           << "<No data to display>";
+    QTest::newRow("second in the file, last when sorted") << pt + es + en << "3082"
+                                                          << "<Sin datos>";
+    QTest::newRow("named sections") << QByteArray("[Portugues]\ncxSGridNoDataInfoText=pt\n"
+                                                  "[English]\ncxSGridNoDataInfoText=en\n")
+                                    << "English" << "en";
+    QTest::newRow("repeated section counts where it first appears")
+        << pt + es + pt + "cxSGridGroupByBoxCaption=x\n" << "3082" << "<Sin datos>";
+}
+
 void TestHostParts::gridLocalizer_usesSecondLanguage()
 {
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, language);
+    QFETCH(QString, text);
     QTemporaryDir dir;
     const QString path = dir.filePath(GridLocalizer::fileName());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[1033]\ncxSGridNoDataInfoText=<No data to display>\n"
-               "[1046]\ncxSGridNoDataInfoText=<Sem dados para exibir>\n"
-               "[3082]\ncxSGridNoDataInfoText=<Sin datos>\n");
+    file.write(contents);
     file.close();
     GridLocalizer localizer;
     QVERIFY(localizer.load(path));
     QVERIFY(localizer.isActive());
-    QCOMPARE(localizer.languageName(), QStringLiteral("1046"));
-    QCOMPARE(localizer.text("cxSGridNoDataInfoText", "x"),
-             QStringLiteral("<Sem dados para exibir>"));
+    QCOMPARE(localizer.languageName(), language);
+    QCOMPARE(localizer.text("cxSGridNoDataInfoText", "x"), text);
     QCOMPARE(localizer.text("cxSGridGroupByBoxCaption", "fallback"), QStringLiteral("fallback"));
 }
 
