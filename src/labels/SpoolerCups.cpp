@@ -4,7 +4,10 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,9 +29,45 @@ QByteArray NomeImpressora(const QString &impressora)
     return padrao ? QByteArray(padrao) : QByteArray();
 }
 
+// The whole file, or the system's error code of the open or read that failed.
+int LerArquivo(const QString &arquivo, QByteArray &dados)
+{
+    dados.clear();
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int codigo = 0;
+    char bloco[65536];
+    for (;;) {
+        const ssize_t lidos = ::read(fd, bloco, sizeof bloco);
+        if (lidos < 0) {
+            if (errno == EINTR)
+                continue;
+            codigo = errno;
+            break;
+        }
+        if (lidos == 0)
+            break;
+        dados.append(bloco, lidos);
+    }
+    ::close(fd);
+    return codigo;
+}
+
 } // namespace
 
 int EnviarJobRaw(const QString &impressora, const QByteArray &dados, int *etapa)
+{
+    return EnviarJobRaw(
+        impressora,
+        [&dados](QByteArray &saida) {
+            saida = dados;
+            return 0;
+        },
+        etapa);
+}
+
+int EnviarJobRaw(const QString &impressora, const LerDadosJob &lerDados, int *etapa)
 {
     int etapaLocal = 0;
     int &falha = etapa ? *etapa : etapaLocal;
@@ -47,6 +86,13 @@ int EnviarJobRaw(const QString &impressora, const QByteArray &dados, int *etapa)
         return CodigoErro();
 
     falha = 3;
+    // The data is taken only once the job exists; a job whose data cannot be had is
+    // withdrawn, never left queued empty.
+    QByteArray dados;
+    if (const int codigo = lerDados(dados); codigo != 0) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, nome.constData(), job, 0);
+        return codigo;
+    }
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, nome.constData(), job, kNomeDocumento,
                           CUPS_FORMAT_RAW, 1)
         != HTTP_STATUS_CONTINUE) {
@@ -89,13 +135,10 @@ void ImprimirTextoRaw(const QString &fragmentoNome, const QString &texto)
 int ImprimirArquivoSpool(const QString &arquivo, const QString &impressora,
                          const ExibirMensagemEtiqueta &mostrar)
 {
-    QFile entrada(arquivo);
-    QByteArray dados;
-    if (entrada.open(QIODevice::ReadOnly))
-        dados = entrada.readAll();
-
     int etapa = 0;
-    const int codigo = EnviarJobRaw(impressora, dados, &etapa);
+    const int codigo = EnviarJobRaw(
+        impressora, [&arquivo](QByteArray &dados) { return LerArquivo(arquivo, dados); },
+        &etapa);
     if (codigo == 0)
         return 0;
     const QString tecnico =

@@ -26,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cups/cups.h>
+
 namespace {
 
 QByteArray Ler(const QString &caminho)
@@ -92,6 +95,8 @@ private slots:
     void genericPortSendsRawTextWithoutLineEnd();
     void spoolDeliversTheFileAsWritten();
     void spoolToUnknownPrinterShowsMessageAndCode();
+    void spoolOfUnreadableFileReportsTheTransferFailure_data();
+    void spoolOfUnreadableFileReportsTheTransferFailure();
 
 private:
     bool cupsDisponivel();
@@ -483,6 +488,39 @@ void TestLabelsOutput::spoolToUnknownPrinterShowsMessageAndCode()
         mensagens[0].texto.startsWith(QString::fromUtf8("Impressora Padrão não localizada !\r")));
     QCOMPARE(mensagens[0].fonte, 9);
     QVERIFY(mensagens[0].som);
+}
+
+void TestLabelsOutput::spoolOfUnreadableFileReportsTheTransferFailure_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("missing file") << "nao_existe.prn" << ENOENT;
+    QTest::newRow("a folder") << "pasta.prn" << EISDIR;
+}
+
+void TestLabelsOutput::spoolOfUnreadableFileReportsTheTransferFailure()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, codigo);
+    REQUIRE_CUPS();
+    QVERIFY(QDir(m_dir.path()).mkpath("pasta.prn"));
+    QList<Mensagem> mensagens;
+    QCOMPARE(ImprimirArquivoSpool(m_dir.filePath(nome), "ZEBRA_TESTE",
+                                  [&](auto t, int f, bool s) { mensagens << Mensagem{t, f, s}; }),
+             codigo);
+    QCOMPARE(mensagens.size(), 1);
+    QCOMPARE(mensagens[0].texto,
+             QString::fromUtf8("Problemas ao transferir dados da impressão para fila de "
+                               "Impressão!\r\rCódigo Técnico do Erro => ")
+                 + QString::number(codigo));
+    QCOMPARE(mensagens[0].fonte, 9);
+    QVERIFY(mensagens[0].som);
+    // The job made for the file was withdrawn, not left to print nothing.
+    cups_job_t *jobs = nullptr;
+    const int ativos = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "ZEBRA_TESTE", 0,
+                                    CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(ativos, jobs);
+    QCOMPARE(ativos, 0);
 }
 
 QTEST_MAIN(TestLabelsOutput)
