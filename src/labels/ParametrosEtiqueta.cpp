@@ -160,8 +160,9 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(const QString &portaImpress
         modelo = modelos[i];
     }
 
+    const QString sqlDados = sqlSubstituta.isEmpty() ? sqlLayout : sqlSubstituta;
     Query dados(kBanco);
-    dados.setSql(sqlSubstituta.isEmpty() ? sqlLayout : sqlSubstituta);
+    dados.setSql(sqlDados);
     dados.prepare();
     const QStringList parametros = dados.paramNames();
     for (const QString &nome : parametros) {
@@ -185,7 +186,7 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(const QString &portaImpress
 
     QStringList colunas;
     for (int i = 0; i < dados.fieldCount(); ++i)
-        colunas << NomeColunaEtiqueta(dados.field(i).name());
+        colunas << NomeColunaEtiqueta(dados.field(i).name(), sqlDados);
     QStringList valores;
     for (dados.first(); !dados.eof(); dados.next()) {
         valores.clear();

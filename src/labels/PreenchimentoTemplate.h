@@ -3,11 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// The name under which a label layout knows a data statement's column. Unquoted aliases come
-// back in lower case from PostgreSQL and as typed from SQLite, while the stored layouts were
-// written for a server that folds them to upper case: a name with no upper-case letter is
-// read in upper case; any other name stays as the driver returned it.
-QString NomeColunaEtiqueta(const QString &nomeDriver);
+// The name under which a label layout knows a column of its data statement sql, the same on
+// every backend: a name the statement writes as a double-quoted identifier keeps its case;
+// any other name is read in upper case (unquoted aliases come back in lower case from
+// PostgreSQL and as typed from SQLite).
+QString NomeColunaEtiqueta(const QString &nomeDriver, const QString &sql);
 
 // Fills a template for one row. For each column in order: when the text holds
 // "<<NAME>>" exactly as written, every occurrence is replaced, ignoring case, by the value;

@@ -180,6 +180,14 @@ void TestLabelsLayouts::newLayoutRendersEveryRow_data()
         << "SELECT 'x' AS PESO" << "<<peso>>" << QByteArray("<<peso>>\r\n");
     QTest::newRow("upper and mixed case both replaced")
         << "SELECT 'x' AS PESO" << "<<PESO>><<Peso>>" << QByteArray("xx\r\n");
+    QTest::newRow("unquoted mixed-case alias read in upper case")
+        << "SELECT 'x' AS Peso" << "<<PESO>>" << QByteArray("x\r\n");
+    QTest::newRow("quoted mixed-case alias keeps its case")
+        << "SELECT 'x' AS \"Peso\"" << "<<PESO>>|<<Peso>>" << QByteArray("x|x\r\n");
+    QTest::newRow("quoted mixed-case alias is not upper case")
+        << "SELECT 'x' AS \"Peso\"" << "<<PESO>>" << QByteArray("<<PESO>>\r\n");
+    QTest::newRow("quoted lower-case alias keeps its case")
+        << "SELECT 'x' AS \"peso\"" << "<<peso>>" << QByteArray("x\r\n");
     QTest::newRow("value holding a later placeholder")
         << "SELECT '<<B>>' AS a, 'y' AS b" << "<<A>>" << QByteArray("y\r\n");
     QTest::newRow("unicode placeholder")

@@ -172,18 +172,31 @@ void TestLabelsOutput::placeholders()
 void TestLabelsOutput::columnNameAsLayoutsKnowIt_data()
 {
     QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("folded lower") << "peso" << "PESO";
-    QTest::newRow("upper") << "PESO" << "PESO";
-    QTest::newRow("mixed stays") << "Peso" << "Peso";
-    QTest::newRow("alias with digits") << "x1_1" << "X1_1";
+    QTest::newRow("folded lower") << "peso" << "SELECT 1 AS peso" << "PESO";
+    QTest::newRow("upper") << "PESO" << "SELECT 1 AS PESO" << "PESO";
+    QTest::newRow("unquoted mixed case folded") << "Peso" << "SELECT 1 AS Peso" << "PESO";
+    QTest::newRow("quoted mixed case stays") << "Peso" << "SELECT 1 AS \"Peso\"" << "Peso";
+    QTest::newRow("quoted lower case stays") << "peso" << "SELECT 1 AS \"peso\"" << "peso";
+    QTest::newRow("quoted elsewhere, other case") << "peso"
+                                                  << "SELECT \"Peso\" AS peso FROM t" << "PESO";
+    QTest::newRow("doubled quote inside") << "a\"b" << "SELECT 1 AS \"a\"\"b\"" << "a\"b";
+    QTest::newRow("quotes inside a string are no name")
+        << "Peso" << "SELECT '\"Peso\"' AS Peso" << "PESO";
+    QTest::newRow("quotes inside an escaped string are no name")
+        << "Peso" << "SELECT E'\\' \"Peso\"' AS Peso" << "PESO";
+    QTest::newRow("quotes inside a comment are no name")
+        << "Peso" << "SELECT 1 AS Peso -- not \"Peso\"\n/* nor \"Peso\" */" << "PESO";
+    QTest::newRow("alias with digits") << "x1_1" << "SELECT 1 AS x1, 2 AS x1" << "X1_1";
 }
 
 void TestLabelsOutput::columnNameAsLayoutsKnowIt()
 {
     QFETCH(QString, driver);
+    QFETCH(QString, sql);
     QFETCH(QString, esperado);
-    QCOMPARE(NomeColunaEtiqueta(driver), esperado);
+    QCOMPARE(NomeColunaEtiqueta(driver, sql), esperado);
 }
 
 void TestLabelsOutput::boxNumberPicture_data()
