@@ -4,6 +4,8 @@
 # A static, position-independent module of the library. Tests link modules directly, so a
 # module under construction elsewhere never blocks another module's tests.
 # Without SOURCES, every .cpp of the folder (and .qrc) is taken.
+# A shared library of its own (the tag client) is no module: it uses add_library(SHARED) and
+# torva_export_only (TorvaExports.cmake) with its own export list.
 function(torva_module target)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT M_SOURCES)
@@ -14,6 +16,9 @@ function(torva_module target)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_link_libraries(${target} PUBLIC ${M_DEPS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # Nothing of a module is part of the library's surface; the exports say so themselves.
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                        C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   set_property(GLOBAL APPEND PROPERTY TORVA_LIBRARY_MODULES ${target})
 endfunction()
 
@@ -30,6 +35,11 @@ function(torva_test name)
       add_test(NAME ${name}.${backend} COMMAND ${name})
       set_tests_properties(${name}.${backend} PROPERTIES
         ENVIRONMENT "${env};TORVA_TEST_BACKEND=${backend}" TIMEOUT 600)
+      # Without a server the test program skips: CTest must list it as not run, not passed.
+      if(backend STREQUAL "postgres")
+        set_tests_properties(${name}.${backend} PROPERTIES
+          SKIP_REGULAR_EXPRESSION "TORVA_TEST_PG is not set")
+      endif()
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})

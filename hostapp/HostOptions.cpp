@@ -2,10 +2,16 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 QStringList HostOptions::paramsForUrl(const QString &text, QString *password, QString *error)
 {
+    if (password)
+        password->clear();
     if (text.startsWith(QLatin1String("sqlite:"))) {
         const QString path = text.mid(7);
         if (path.isEmpty()) {
@@ -18,16 +24,41 @@ QStringList HostOptions::paramsForUrl(const QString &text, QString *password, QS
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("postgresql")
                            && url.scheme() != QLatin1String("postgres"))) {
-        *error = QStringLiteral("--db takes sqlite:PATH or postgresql://user:pass@host:port/db");
+        *error = QStringLiteral("--db takes sqlite:PATH or postgresql://user@host:port/db");
+        return {};
+    }
+    if (!url.password().isEmpty()) {
+        *error = QStringLiteral("--db must not hold a password (every local user can read the "
+                                "command line): put it in a password file (--password-file, "
+                                "~/.pgpass format)");
         return {};
     }
     const QString name = url.path().mid(1);
-    *password = url.password();
     return {QStringLiteral("BACKEND=postgres"),
             QStringLiteral("SERVER NAME=") + url.host(),
             QStringLiteral("PORT=") + QString::number(url.port(5432)),
             QStringLiteral("USER NAME=") + url.userName(),
             QStringLiteral("DATABASE=") + (name.isEmpty() ? QStringLiteral("postgres") : name)};
+}
+
+QString HostOptions::passwordFileProblem(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("password file %1 cannot be read").arg(path);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("password file %1 is not a regular file").arg(path);
+    if (st.st_mode & (S_IRWXG | S_IRWXO))
+        return QStringLiteral("password file %1 must be readable by its owner only "
+                              "(chmod 600)")
+            .arg(path);
+    return {};
+}
+
+void HostOptions::usePasswordFile() const
+{
+    if (!passwordFile.isEmpty())
+        qputenv("PGPASSFILE", QFile::encodeName(passwordFile));
 }
 
 HostOptions HostOptions::parse(const QStringList &arguments)
@@ -36,8 +67,12 @@ HostOptions HostOptions::parse(const QStringList &arguments)
     parser.setApplicationDescription(QStringLiteral("Host program of the production module"));
     parser.addHelpOption();
     const QCommandLineOption db(
-        QStringLiteral("db"), QStringLiteral("sqlite:PATH or postgresql://user:pass@host:port/db"),
+        QStringLiteral("db"), QStringLiteral("sqlite:PATH or postgresql://user@host:port/db"),
         QStringLiteral("url"), QStringLiteral("sqlite:torva.db"));
+    const QCommandLineOption passwordFile(
+        QStringLiteral("password-file"),
+        QStringLiteral("PostgreSQL password file (~/.pgpass format, mode 600)"),
+        QStringLiteral("file"));
     const QCommandLineOption initDb(QStringLiteral("init-db"),
                                     QStringLiteral("Create the schema and server objects"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Load the demo plant"));
@@ -49,15 +84,23 @@ HostOptions HostOptions::parse(const QStringList &arguments)
                                      QStringLiteral("code"), QStringLiteral("1"));
     const QCommandLineOption quit(QStringLiteral("quit-after-init"),
                                   QStringLiteral("Exit once the library is set up"));
-    parser.addOptions({db, initDb, demo, language, company, quit});
+    parser.addOptions({db, passwordFile, initDb, demo, language, company, quit});
 
     HostOptions options;
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
     }
-    options.connectionParams =
-        paramsForUrl(parser.value(db), &options.password, &options.error);
+    options.databaseUrl = parser.value(db);
+    options.connectionParams = paramsForUrl(options.databaseUrl, nullptr, &options.error);
+    if (!options.error.isEmpty())
+        return options;
+    if (parser.isSet(passwordFile)) {
+        options.passwordFile = QFileInfo(parser.value(passwordFile)).absoluteFilePath();
+        options.error = passwordFileProblem(options.passwordFile);
+        if (!options.error.isEmpty())
+            return options;
+    }
     options.initDb = parser.isSet(initDb);
     options.demo = parser.isSet(demo);
     options.quitAfterInit = parser.isSet(quit);

@@ -4,10 +4,16 @@
 #include <QStringList>
 
 // What the host was asked to do on its command line.
+//
+// No password is ever taken on the command line (every local user reads it with ps): a
+// PostgreSQL password comes from a password file in the ~/.pgpass format, named with
+// --password-file or found where the client library looks by itself (PGPASSFILE, ~/.pgpass,
+// a service of PGSERVICEFILE / ~/.pg_service.conf).
 struct HostOptions
 {
-    QStringList connectionParams; // "NAME=value" lines for Database::openQtConnection
-    QString password;             // kept apart: never written to the session table
+    QString databaseUrl;          // the --db text, as handed to torva-dbinit
+    QStringList connectionParams; // "NAME=value" lines, never with a password
+    QString passwordFile;         // --password-file, checked; empty when not given
     bool initDb = false;
     bool demo = false;
     bool quitAfterInit = false;
@@ -15,9 +21,18 @@ struct HostOptions
     int company = 1;
     QString error; // set when the command line could not be used
 
-    // --db sqlite:PATH | postgresql://user:pass@host:port/dbname, --init-db, --demo,
-    // --language N, --company N, --quit-after-init.
+    // --db sqlite:PATH | postgresql://user@host:port/dbname, --password-file FILE, --init-db,
+    // --demo, --language N, --company N, --quit-after-init.
     static HostOptions parse(const QStringList &arguments);
-    // The connection parameters for a --db text; empty with an error text when it is not one.
+    // The connection parameters for a --db text; empty with an error text when it is not one
+    // or when it holds a password. *password is always left empty (kept for callers that
+    // still pass one).
     static QStringList paramsForUrl(const QString &url, QString *password, QString *error);
+    // A password file the client library may read: a regular file that only its owner can
+    // read or write. Empty when it is fit, otherwise why not.
+    static QString passwordFileProblem(const QString &path);
+
+    // Makes the client library of this process (and of its children) read the password
+    // file; the environment carries its path only, never the password.
+    void usePasswordFile() const;
 };

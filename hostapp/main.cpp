@@ -1,16 +1,18 @@
 // torva-host: opens the database, hands the session over to libtorvapcp.so and offers its
 // windows in a menu, the way the ERP's own host program does.
+//
+// Like the ERP's host it holds no copy of the library's code: its connection is plain Qt SQL
+// and the schema is created by torva-dbinit, a process of its own.
 
+#include "HostConnection.h"
 #include "HostMainWindow.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "TorvaLibrary.h"
-#include "db/Database.h"
-#include "db/DbError.h"
-#include "host/serverobjects/SchemaInstaller.h"
-#include "host/serverobjects/ServerObjects.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QTextStream>
 
@@ -24,16 +26,24 @@ QTextStream &err()
     return stream;
 }
 
-// Creates the schema and, when asked, the demo plant, on a connection of its own.
-void prepareDatabase(const QStringList &params, bool demo)
+// Creates the schema and, when asked, the demo plant, in a child process; its output is ours.
+bool prepareDatabase(const HostOptions &options)
 {
-    Database setup(QStringLiteral("Host_Setup"));
-    setup.setParams(params);
-    setup.open();
-    SchemaInstaller::install(setup);
-    if (demo)
-        SchemaInstaller::loadDemo(setup);
-    setup.close();
+    QStringList arguments{QStringLiteral("--db"), options.databaseUrl};
+    if (!options.passwordFile.isEmpty())
+        arguments << QStringLiteral("--password-file") << options.passwordFile;
+    if (options.demo)
+        arguments << QStringLiteral("--demo");
+    QProcess dbinit;
+    dbinit.setProcessChannelMode(QProcess::ForwardedChannels);
+    dbinit.start(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("torva-dbinit")),
+                 arguments);
+    if (!dbinit.waitForStarted()) {
+        err() << "torva-host: cannot run torva-dbinit: " << dbinit.errorString() << Qt::endl;
+        return false;
+    }
+    dbinit.waitForFinished(-1);
+    return dbinit.exitStatus() == QProcess::NormalExit && dbinit.exitCode() == 0;
 }
 
 } // namespace
@@ -48,28 +58,18 @@ int main(int argc, char **argv)
         err() << "torva-host: " << options.error << Qt::endl;
         return 2;
     }
-    QStringList params = options.connectionParams;
-    if (!options.password.isEmpty()) {
-        params << QStringLiteral("PASSWORD=") + options.password;
-        // The library opens connections of its own (worker threads) without a password in
-        // the session rows; the client library reads it from the process environment.
-        qputenv("PGPASSWORD", options.password.toUtf8());
-    }
+    // The library's own connections (worker threads) find the password where this one does.
+    options.usePasswordFile();
 
-    ServerObjects::registerSqliteFunctions();
-    try {
-        if (options.initDb || options.demo)
-            prepareDatabase(params, options.demo);
-    } catch (const DbError &e) {
-        err() << "torva-host: database set-up failed: " << e.message() << Qt::endl;
+    if ((options.initDb || options.demo) && !prepareDatabase(options)) {
+        err() << "torva-host: database set-up failed" << Qt::endl;
         return 1;
     }
 
-    QSqlDatabase host;
-    try {
-        host = Database::openQtConnection(params, hostConnectionName);
-    } catch (const DbError &e) {
-        err() << "torva-host: cannot open the database: " << e.message() << Qt::endl;
+    QString error;
+    QSqlDatabase host = HostConnection::open(options.connectionParams, hostConnectionName, &error);
+    if (!host.isValid()) {
+        err() << "torva-host: cannot open the database: " << error << Qt::endl;
         return 1;
     }
 

@@ -5,9 +5,13 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 class TestHostApp : public QObject
 {
@@ -17,12 +21,16 @@ private slots:
     void initDb_handsSessionOverAndExits_data();
     void initDb_handsSessionOverAndExits();
     void badDatabaseUrl_isRefused();
+    void passwordOnlyFromAPrivateFile_data();
+    void passwordOnlyFromAPrivateFile();
 
 private:
-    QString dbArgument(const QStringList &params) const;
+    // The --db argument and, when the test server takes a password, a --password-file.
+    QStringList dbArguments(const QStringList &params);
+    QTemporaryDir m_dir;
 };
 
-QString TestHostApp::dbArgument(const QStringList &params) const
+QStringList TestHostApp::dbArguments(const QStringList &params)
 {
     auto value = [&](const QString &name) {
         for (const QString &line : params) {
@@ -32,15 +40,24 @@ QString TestHostApp::dbArgument(const QStringList &params) const
         return QString();
     };
     if (value("BACKEND") == QLatin1String("sqlite"))
-        return QStringLiteral("sqlite:") + value("DATABASE");
+        return {QStringLiteral("--db"), QStringLiteral("sqlite:") + value("DATABASE")};
     QUrl url;
     url.setScheme(QStringLiteral("postgresql"));
     url.setHost(value("SERVER NAME"));
     url.setPort(value("PORT").toInt());
     url.setUserName(value("USER NAME"));
-    url.setPassword(value("PASSWORD"));
     url.setPath(QLatin1Char('/') + value("DATABASE"));
-    return url.toString();
+    QStringList arguments{QStringLiteral("--db"), url.toString()};
+    if (!value("PASSWORD").isEmpty()) {
+        const QString path = m_dir.filePath(QStringLiteral("pgpass"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            file.write(QStringLiteral("*:*:*:*:%1\n").arg(value("PASSWORD")).toUtf8());
+        }
+        arguments << QStringLiteral("--password-file") << path;
+    }
+    return arguments;
 }
 
 void TestHostApp::initDb_handsSessionOverAndExits_data()
@@ -56,8 +73,8 @@ void TestHostApp::initDb_handsSessionOverAndExits()
     auto db = TestDatabase::create(QStringLiteral("hostapp"));
     if (!db)
         return;
-    QStringList arguments = {"--db", dbArgument(db->params()), "--init-db", "--language", "3",
-                             "--quit-after-init"};
+    QStringList arguments = dbArguments(db->params());
+    arguments << "--init-db" << "--language" << "3" << "--quit-after-init";
     if (demo)
         arguments << "--demo";
     QProcess host;
@@ -86,6 +103,45 @@ void TestHostApp::badDatabaseUrl_isRefused()
     QVERIFY(host.waitForFinished(30000));
     QCOMPARE(host.exitCode(), 2);
     QVERIFY(host.readAllStandardError().contains("--db takes"));
+}
+
+void TestHostApp::passwordOnlyFromAPrivateFile_data()
+{
+    QTest::addColumn<QString>("db");
+    QTest::addColumn<int>("mode"); // of the password file; 0: no file given
+    QTest::addColumn<QString>("message");
+
+    const QString server = QStringLiteral("postgresql://torva@127.0.0.1:1/plant");
+    QTest::newRow("password in the URL")
+        << "postgresql://torva:secret@127.0.0.1:1/plant" << 0 << "must not hold a password";
+    QTest::newRow("file others can read") << server << 0644 << "readable by its owner only";
+    QTest::newRow("file the group can read") << server << 0640 << "readable by its owner only";
+    QTest::newRow("missing file") << server << -1 << "cannot be read";
+}
+
+void TestHostApp::passwordOnlyFromAPrivateFile()
+{
+    QFETCH(QString, db);
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    QStringList arguments{"--db", db, "--quit-after-init"};
+    const QString path = m_dir.filePath(QStringLiteral("pgpass-%1").arg(mode));
+    if (mode > 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("*:*:*:*:secret\n");
+        file.close();
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    }
+    if (mode != 0)
+        arguments << "--password-file" << path;
+    QProcess host;
+    host.start(QStringLiteral(TORVA_HOST_PATH), arguments);
+    QVERIFY(host.waitForFinished(30000));
+    const QByteArray errors = host.readAllStandardError();
+    QCOMPARE(host.exitCode(), 2);
+    QVERIFY2(errors.contains(message.toUtf8()), errors.constData());
+    QVERIFY(!errors.contains("secret"));
 }
 
 QTEST_MAIN(TestHostApp)
