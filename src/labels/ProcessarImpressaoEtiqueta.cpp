@@ -115,10 +115,10 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutAntigo(double idLayout, const QVariant
     bool resultado = false;
     bool modoDireto = false;
     bool arquivoGravado = false;
-    QString arquivo;
+    ArquivoEtiqueta arquivo;
     try {
         arquivo = CriarArquivoEtiqueta(etiqueta.numeroCaixa);
-        if (arquivo.isEmpty())
+        if (arquivo.isNull())
             throw ErroEtiqueta(QStringLiteral("Não foi possível criar o arquivo de impressão da "
                                               "caixa ") +
                                etiqueta.numeroCaixa);
@@ -186,7 +186,7 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutAntigo(double idLayout, const QVariant
             resultado = false;
         } else if (modoDireto) {
             Impressaodll = true;
-            QFile::remove(arquivo);
+            arquivo.remover();
             try {
                 EnviarTextoImpressora(TextoDiretoEtiqueta(saida), etiqueta.portaImpressora);
                 resultado = true;
@@ -197,7 +197,7 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutAntigo(double idLayout, const QVariant
             Impressaodll = false;
             if (!GravarArquivoEtiqueta(arquivo, LinhasArquivoEtiqueta(saida)))
                 throw ErroEtiqueta(QStringLiteral("Problemas ao gravar o arquivo de impressão \"")
-                                   + arquivo + QStringLiteral("\"!"));
+                                   + arquivo.caminho() + QStringLiteral("\"!"));
             arquivoGravado = true;
             resultado = true;
         }
@@ -223,15 +223,14 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutAntigo(double idLayout, const QVariant
     if (arquivoGravado && !modoDireto) {
         const bool falhou =
             etiqueta.usaSpoolImpressora
-                ? ImprimirArquivoSpool(arquivo, QString(), mostrar) != 0
-                : ImprimirArquivoPorta(arquivo, etiqueta.portaImpressora, mostrar);
+                ? ImprimirArquivoSpool(arquivo.caminho(), QString(), mostrar) != 0
+                : ImprimirArquivoPorta(arquivo.caminho(), etiqueta.portaImpressora, mostrar);
         if (falhou) {
             CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
             resultado = false;
         }
     }
-    if (!arquivo.isEmpty())
-        QFile::remove(arquivo);
+    arquivo.remover();
     return resultado;
 }
 

@@ -11,6 +11,12 @@ bool LabelsTestBase::setUpCase(const QString &label)
 {
     qputenv("ClientName", kTerminal);
     qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+    // Print files go to the user's runtime folder: one of this test's own, so two test
+    // programs running at once never see each other's files.
+    QDir(m_tmp.path()).mkdir(QStringLiteral("xdg"));
+    QFile::setPermissions(m_tmp.filePath(QStringLiteral("xdg")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", m_tmp.filePath(QStringLiteral("xdg")).toLocal8Bit());
     qputenv("TORVA_ERROR_SOUND", QByteArray(m_tmp.filePath("sem-som.wav").toLocal8Bit()));
     m_db = TestDatabase::create(label);
     if (!m_db)

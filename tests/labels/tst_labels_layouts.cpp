@@ -2,6 +2,7 @@
 // handling of one label and its reason codes.
 #include "LabelsTestBase.h"
 
+#include "labels/ArquivoTemporarioEtiqueta.h"
 #include "labels/GeraEtiquetaTesteira.h"
 #include "labels/ErroEtiqueta.h"
 #include "labels/ImpressoraAtual.h"
@@ -433,7 +434,7 @@ void TestLabelsLayouts::oldLayoutGroupsRecordsIntoLinesOnThePort()
     QCOMPARE(m_pty->aguardarSilencio(100), QByteArray("AB        C1Q'X 1.50 FIM\r\n"));
     QVERIFY(m_dialogs.texts().isEmpty());
     QVERIFY(gerador.motivosCancelamento.isEmpty());
-    QVERIFY(QDir(m_tmp.path() + "/TORVA").entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(PastaArquivosEtiqueta()).entryList(QDir::Files).isEmpty());
 }
 
 void TestLabelsLayouts::oldLayoutDirectModeDecodesUnicodeColumns()
@@ -619,14 +620,13 @@ void TestLabelsLayouts::failures()
                  qPrintable(gerador.motivosCancelamento[0]));
     }
     QCOMPARE(m_pty->aguardarSilencio(50), QByteArray());
-    QVERIFY(QDir(m_tmp.path() + "/TORVA").entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(PastaArquivosEtiqueta()).entryList(QDir::Files).isEmpty());
 }
 
 void TestLabelsLayouts::noFreeFileNameIsABuildError()
 {
     TORVA_VERIFY_DB(LayoutAntigoTeste(32, kSqlCaixa, {{0, {{"V", "", 0, "CAIXA"}}}}));
-    const QString base = m_tmp.path() + "/TORVA/etiqueta_C1";
-    QDir().mkpath(m_tmp.path() + "/TORVA");
+    const QString base = PastaArquivosEtiqueta() + "etiqueta_C1";
     QStringList criados{base};
     const QDateTime agora = QDateTime::currentDateTime();
     for (int s = -2; s <= 8; ++s)

@@ -28,6 +28,7 @@
 
 #include <cerrno>
 #include <cups/cups.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +76,9 @@ private slots:
     void printFileTakesBoxNumberThenTimestamp();
     void printFileNeverLeavesItsFolder();
     void printFileGivesUpWhenEveryNameIsTaken();
+    void printFileFolderIsTheUsersAlone();
+    void printFileIsWrittenThroughItsOwnHandle();
+    void printFileNeverOpensAPlantedLink();
 
     void labelTextReachesPortWithOneLineEnd();
     void portMappedToAFileKeepsEveryJob();
@@ -112,6 +116,10 @@ void TestLabelsOutput::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+    QVERIFY(QDir(m_dir.path()).mkdir("xdg"));
+    QVERIFY(QFile::setPermissions(m_dir.filePath("xdg"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", m_dir.filePath("xdg").toLocal8Bit());
     qputenv("TORVA_ERROR_SOUND", QByteArray(m_dir.filePath("nao-existe.wav").toLocal8Bit()));
     DialogService::install(&m_dialogs);
     m_cwd = QDir::currentPath();
@@ -260,40 +268,84 @@ void TestLabelsOutput::parameterValueMustFitItsType()
 
 void TestLabelsOutput::printFileTakesBoxNumberThenTimestamp()
 {
-    const QString primeiro = CriarArquivoEtiqueta("123");
-    QCOMPARE(primeiro, QDir::tempPath() + "/TORVA/etiqueta_123");
-    QVERIFY(QFile::exists(primeiro));
-    const QString segundo = CriarArquivoEtiqueta("123");
+    ArquivoEtiqueta primeiro = CriarArquivoEtiqueta("123");
+    QCOMPARE(primeiro.caminho(), PastaArquivosEtiqueta() + "etiqueta_123");
+    QVERIFY(QFile::exists(primeiro.caminho()));
+    ArquivoEtiqueta segundo = CriarArquivoEtiqueta("123");
     QVERIFY(QRegularExpression("/TORVA/etiqueta_123\\d{6}_\\d\\d_\\d\\d_\\d\\d$")
-                .match(segundo)
+                .match(segundo.caminho())
                 .hasMatch());
     QVERIFY(GravarArquivoEtiqueta(segundo, {"L1", "L2"}));
-    QCOMPARE(Ler(segundo), QByteArray("L1\r\nL2\r\n"));
-    QFile::remove(primeiro);
-    QFile::remove(segundo);
+    QCOMPARE(Ler(segundo.caminho()), QByteArray("L1\r\nL2\r\n"));
+    const QString nome = primeiro.caminho();
+    primeiro.remover();
+    QVERIFY(!QFile::exists(nome));
 }
 
 void TestLabelsOutput::printFileNeverLeavesItsFolder()
 {
-    const QString nome = CriarArquivoEtiqueta("../../x/y");
-    QVERIFY(!nome.isEmpty());
-    QCOMPARE(QFileInfo(nome).absolutePath(), QDir(QDir::tempPath() + "/TORVA").absolutePath());
-    QVERIFY(QFileInfo(nome).fileName().startsWith("etiqueta_"));
-    QFile::remove(nome);
+    ArquivoEtiqueta arquivo = CriarArquivoEtiqueta("../../x/y");
+    QVERIFY(!arquivo.isNull());
+    const QFileInfo info(arquivo.caminho());
+    QCOMPARE(info.absolutePath(), QDir(PastaArquivosEtiqueta()).absolutePath());
+    QVERIFY(info.fileName().startsWith("etiqueta_"));
 }
 
 void TestLabelsOutput::printFileGivesUpWhenEveryNameIsTaken()
 {
-    const QString base = QDir::tempPath() + "/TORVA/etiqueta_999";
+    const QString base = PastaArquivosEtiqueta() + "etiqueta_999";
     QStringList criados{base};
     const QDateTime agora = QDateTime::currentDateTime();
     for (int s = -2; s <= 8; ++s)
         criados << base + agora.addSecs(s).toString("ddMMyy_hh_mm_ss");
     for (const QString &c : criados)
         Gravar(c, "x");
-    QCOMPARE(CriarArquivoEtiqueta("999"), QString());
+    QVERIFY(CriarArquivoEtiqueta("999").isNull());
     for (const QString &c : criados)
         QFile::remove(c);
+}
+
+void TestLabelsOutput::printFileFolderIsTheUsersAlone()
+{
+    const QString pasta = PastaArquivosEtiqueta();
+    QVERIFY(!pasta.isEmpty());
+    QVERIFY(!pasta.startsWith(QDir::tempPath() + "/TORVA"));
+    const QFileInfo info(pasta);
+    QVERIFY(info.isDir() && !info.isSymLink());
+    QCOMPARE(info.ownerId(), uint(::geteuid()));
+    QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                   | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+}
+
+void TestLabelsOutput::printFileIsWrittenThroughItsOwnHandle()
+{
+    // Someone swaps the claimed file for a link to another file before the label is written:
+    // the other file must stay as it was.
+    const QString vitima = m_dir.filePath("vitima.txt");
+    Gravar(vitima, "intacto");
+    ArquivoEtiqueta arquivo = CriarArquivoEtiqueta("troca");
+    QVERIFY(!arquivo.isNull());
+    QVERIFY(QFile::remove(arquivo.caminho()));
+    QVERIFY(QFile::link(vitima, arquivo.caminho()));
+    QVERIFY(GravarArquivoEtiqueta(arquivo, {"L1"}));
+    QCOMPARE(Ler(vitima), QByteArray("intacto"));
+    arquivo.remover();
+    QVERIFY(QFile::exists(vitima));
+}
+
+void TestLabelsOutput::printFileNeverOpensAPlantedLink()
+{
+    const QString vitima = m_dir.filePath("vitima2.txt");
+    Gravar(vitima, "intacto");
+    const QString plantado = PastaArquivosEtiqueta() + "etiqueta_plantada";
+    QVERIFY(QFile::link(vitima, plantado));
+    ArquivoEtiqueta arquivo = CriarArquivoEtiqueta("plantada");
+    QVERIFY(!arquivo.isNull());
+    QVERIFY(arquivo.caminho() != plantado);
+    QVERIFY(GravarArquivoEtiqueta(arquivo, {"L1"}));
+    QCOMPARE(Ler(vitima), QByteArray("intacto"));
+    QFile::remove(plantado);
 }
 
 void TestLabelsOutput::labelTextReachesPortWithOneLineEnd()

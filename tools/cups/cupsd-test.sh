@@ -10,7 +10,9 @@
 # The daemon listens only on a socket file; nothing is published on the network.
 set -euo pipefail
 
-STATE_FILE="${TORVA_CUPS_STATE:-/tmp/torva-cups.state}"
+# Where this daemon's folder and process ids are kept: the caller's own run folder (./run
+# gives each run one), else this checkout's .run folder; never one shared path in /tmp.
+STATE_FILE="${TORVA_CUPS_STATE:-$(cd "$(dirname "$0")/../.." && pwd)/.run/cups.state}"
 QUEUES=("ZEBRA_TESTE:zebra.prn" "GENERIC_TEXTO:generic.prn" "PADRAO_TESTE:padrao.prn")
 DEFAULT_QUEUE="PADRAO_TESTE"
 
@@ -77,7 +79,11 @@ cmd_start() {
   [ -f "$STATE_FILE" ] && cmd_stop >/dev/null 2>&1 || true
 
   local dir user=lp group=lp
+  mkdir -p "$(dirname "$STATE_FILE")"
   dir="$(mktemp -d /tmp/torva-cups.XXXXXX)"
+  # Known before any daemon starts, so a start that fails half-way is stopped in full.
+  printf 'DIR=%s\nPID=\n' "$dir" >"$STATE_FILE"
+  trap 'cmd_stop >/dev/null 2>&1' EXIT
   chmod 755 "$dir"
   mkdir -p "$dir"/{etc/ppd,spool,tmp,cache,state,log,out}
   if [ "$(id -u)" -eq 0 ]; then
@@ -113,7 +119,7 @@ cmd_start() {
   for i in $(seq 1 100); do
     [ -S "$sock" ] && break
     if ! kill -0 "$pid" 2>/dev/null; then
-      cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null
+      cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null || true
       die "cupsd exited"
     fi
     sleep 0.05
@@ -128,6 +134,7 @@ cmd_start() {
   CUPS_SERVER="$sock" lpadmin -d "$DEFAULT_QUEUE" >/dev/null 2>>"$dir/log/lpadmin.log" \
     || die "lpadmin -d failed"
 
+  trap - EXIT
   echo "export CUPS_SERVER='$sock'"
   echo "export TORVA_CUPS_OUT='$dir/out'"
   echo "export TORVA_CUPS_DIR='$dir'"

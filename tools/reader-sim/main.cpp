@@ -67,8 +67,10 @@ int main(int argc, char *argv[])
         out << "tcp 127.0.0.1:" << port << Qt::endl;
     } else {
         const QString path = reader.startSerial(parser.value(ptyLink));
-        if (path.isEmpty())
+        if (path.isEmpty()) {
+            QTextStream(stderr) << "cannot open the pseudo-terminal line" << Qt::endl;
             return 1;
+        }
         out << "pty " << path << Qt::endl;
     }
     QObject::connect(&reader, &ReaderSimulator::readingSent, &app, [&reader, &list] {

@@ -6,8 +6,10 @@
 #include <QTcpSocket>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,11 +46,57 @@ QString SimulatorLink::openPty(const QString &linkPath)
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SimulatorLink::readMaster);
     if (!linkPath.isEmpty()) {
-        QFile::remove(linkPath);
-        if (QFile::link(m_slavePath, linkPath))
-            m_linkPath = linkPath;
+        QString why;
+        if (!placeLink(m_slavePath, linkPath, &why)) {
+            qWarning("%s", qPrintable(why));
+            close();
+            return QString();
+        }
+        m_linkPath = linkPath;
     }
     return m_slavePath;
+}
+
+bool SimulatorLink::placeLink(const QString &target, const QString &linkPath, QString *why)
+{
+    const QByteArray link = QFile::encodeName(linkPath);
+    struct stat st {};
+    if (::lstat(link.constData(), &st) == 0) {
+        // Only an old link is ours to replace; a file or anything else at that path is not.
+        if (!S_ISLNK(st.st_mode)) {
+            *why = QStringLiteral("%1 exists and is no symbolic link: left alone").arg(linkPath);
+            return false;
+        }
+        if (::unlink(link.constData()) != 0 && errno != ENOENT) {
+            *why = QStringLiteral("cannot replace the link %1: %2")
+                       .arg(linkPath, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        *why = QStringLiteral("cannot use %1: %2")
+                   .arg(linkPath, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    // symlink() never overwrites: whatever appeared meanwhile stays and the call fails.
+    if (::symlink(QFile::encodeName(target).constData(), link.constData()) != 0) {
+        *why = QStringLiteral("cannot make the link %1: %2")
+                   .arg(linkPath, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+void SimulatorLink::removeOwnLink()
+{
+    if (m_linkPath.isEmpty())
+        return;
+    // Removed only while it is still our link to our terminal.
+    const QByteArray link = QFile::encodeName(m_linkPath);
+    char target[4096];
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+    if (n > 0 && QFile::decodeName(QByteArray(target, int(n))) == m_slavePath)
+        ::unlink(link.constData());
+    m_linkPath.clear();
 }
 
 quint16 SimulatorLink::listenTcp(quint16 port)
@@ -108,9 +156,7 @@ void SimulatorLink::close()
     if (m_slave >= 0)
         ::close(m_slave);
     m_master = m_slave = -1;
-    if (!m_linkPath.isEmpty())
-        QFile::remove(m_linkPath);
-    m_linkPath.clear();
+    removeOwnLink();
     m_slavePath.clear();
     disconnectClients();
     delete m_server;

@@ -20,8 +20,14 @@ public:
     ~SimulatorLink() override;
 
     // Makes a pseudo-terminal pair in raw mode; returns the slave's path (empty on failure).
-    // With linkPath, a symbolic link of that name points at the slave as well.
+    // With linkPath, a symbolic link of that name points at the slave as well. Only nothing
+    // or an old symbolic link may stand at linkPath: anything else is left alone and the
+    // line is not opened.
     QString openPty(const QString &linkPath = QString());
+
+    // Makes linkPath a symbolic link to target, replacing an old link only; false with the
+    // reason in why when something else stands there or the link cannot be made.
+    static bool placeLink(const QString &target, const QString &linkPath, QString *why);
     // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
     quint16 listenTcp(quint16 port = 0);
 
@@ -41,6 +47,7 @@ signals:
 
 private:
     void readMaster();
+    void removeOwnLink();
 
     int m_master = -1;
     int m_slave = -1; // held open so the line stays up while the program under test reopens it

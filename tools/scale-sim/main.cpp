@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     } else {
         const QString path = scale.startSerial(parser.value(ptyLink));
         if (path.isEmpty()) {
-            QTextStream(stderr) << "cannot open a pseudo-terminal" << Qt::endl;
+            QTextStream(stderr) << "cannot open the pseudo-terminal line" << Qt::endl;
             return 1;
         }
         out << "pty " << path << Qt::endl;
