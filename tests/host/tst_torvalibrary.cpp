@@ -53,6 +53,7 @@ class TestTorvaLibrary : public QObject
 private slots:
     void initTestCase();
     void exportsResolveByName();
+    void dbSync_errorReachesTheHostAsStdException();
     void dbSync_consumesSessionRowsAndSetsLanguage();
     void windowExport_modalReturnsAfterItsWindow();
     void libExit_twice();
@@ -102,6 +103,20 @@ void TestTorvaLibrary::exportsResolveByName()
     QVERIFY(m_linhaProducao);
     QVERIFY(m_producao);
     QVERIFY(m_libExit);
+}
+
+void TestTorvaLibrary::dbSync_errorReachesTheHostAsStdException()
+{
+    // The library's own classes are hidden from the host; its errors must still be caught
+    // through the standard base class.
+    QVERIFY(m_dbSync);
+    QString message;
+    try {
+        m_dbSync(nullptr, nullptr, nullptr);
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(message.contains(QString::fromUtf8("conexão do host")), qPrintable(message));
 }
 
 void TestTorvaLibrary::dbSync_consumesSessionRowsAndSetsLanguage()
