@@ -6,7 +6,9 @@
 #include "db/Query.h"
 #include "host/serverobjects/SchemaInstaller.h"
 #include "station/EsteiraClienteAplipack.h"
+#include "framework/ServerFunctions.h"
 #include "station/EsteiraConsultas.h"
+#include "station/EsteiraDeteccaoTodas.h"
 #include "station/EsteiraErros.h"
 #include "station/EsteiraLeituraAplipack.h"
 #include "station/EsteiraTextoRecebido.h"
@@ -29,6 +31,8 @@ private slots:
     void preLabelByAlphanumericCode_data();
     void preLabelByAlphanumericCode();
     void aplipackMessagesBecomeReadings();
+    void supplierOfAllLines_data();
+    void supplierOfAllLines();
 
 private:
     void exec(const QString &sql);
@@ -221,6 +225,100 @@ void TstConveyorDb::aplipackMessagesBecomeReadings()
         QCOMPARE(r.vERRO, c.erro);
         QCOMPARE(buscas.load(), c.buscas);
         QCOMPARE(r.vLinhaProducao, c.linha);
+    }
+}
+
+void TstConveyorDb::supplierOfAllLines_data()
+{
+    // Lines: "id|supplier|active|automated|assigned user|company|description|port".
+    QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<QString>("fornecedor");
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<int>("porta");
+
+    QTest::newRow("no conveyor line: serial") << QStringList{} << QString() << 0 << 0;
+    QTest::newRow("only WR") << QStringList{"950|WR Automação|1|1|ME|1|W|9103"}
+                             << "WR Automação" << 950 << 9103;
+    QTest::newRow("Aplipack before Torfresma")
+        << QStringList{"950|Torfresma|1|1|ME|1|A|9102", "951|Aplipack|1|1|ME|1|Z|9101"}
+        << "Aplipack" << 951 << 9101;
+    QTest::newRow("Torfresma before WR")
+        << QStringList{"950|WR Automação|1|1|ME|1|A|9103", "951|Torfresma|1|1|ME|1|Z|9102"}
+        << "Torfresma" << 951 << 9102;
+    QTest::newRow("Aplipack of another user")
+        << QStringList{"950|Aplipack|1|1|OTHER|1|A|9101", "951|Torfresma|1|1|ME|1|B|9102"}
+        << "Torfresma" << 951 << 9102;
+    QTest::newRow("Aplipack inactive")
+        << QStringList{"950|Aplipack|0|1|ME|1|A|9101", "951|WR Automação|1|1|ME|1|B|9103"}
+        << "WR Automação" << 951 << 9103;
+    QTest::newRow("Aplipack not automated")
+        << QStringList{"950|Aplipack|1|0|ME|1|A|9101"} << QString() << 0 << 0;
+    QTest::newRow("company not allowed") << QStringList{"950|Aplipack|1|1|ME|2|A|9101"}
+                                         << QString() << 0 << 0;
+    QTest::newRow("user in another case") << QStringList{"950|Aplipack|1|1|me|1|A|9101"}
+                                          << "Aplipack" << 950 << 9101;
+    QTest::newRow("first line by description")
+        << QStringList{"950|Aplipack|1|1|ME|1|Linha B|9201",
+                       "951|Aplipack|1|1|ME|1|Linha A|9202"}
+        << "Aplipack" << 951 << 9202;
+}
+
+void TstConveyorDb::supplierOfAllLines()
+{
+    if (!m_db)
+        QSKIP("no database");
+    QFETCH(QStringList, linhas);
+    QFETCH(QString, fornecedor);
+    QFETCH(int, linha);
+    QFETCH(int, porta);
+
+    QString usuario;
+    TORVA_VERIFY_DB(usuario = UsuarioBanco());
+    QVERIFY(!usuario.isEmpty());
+    TORVA_VERIFY_DB({
+        exec("DELETE FROM torva_pcp.usuario_linha_producao WHERE id_linha_producao >= 950");
+        exec("DELETE FROM torva_pcp.linha_producao WHERE id_linha_producao >= 950");
+        exec("DELETE FROM torva.usuario_empresa");
+        Query ue(&m_db->database());
+        ue.setSql("INSERT INTO torva.usuario_empresa (usuario, codigo_empresa) VALUES (:u, 1)");
+        ue.setParam("u", usuario.toUpper());
+        ue.execSQL();
+        for (const QString &l : linhas) {
+            const QStringList c = l.split(u'|');
+            Query q(&m_db->database());
+            q.setSql("INSERT INTO torva_pcp.linha_producao (id_linha_producao, descricao, "
+                     "codigo_empresa, ativa, utiliza_esteira_automatizada, "
+                     "fornecedor_esteira_automat, timeout_pesagem, host_automatizacao, "
+                     "port_automatizacao) VALUES (:id, :d, :e, :a, :u, :f, 5000, "
+                     "'127.0.0.1', :p)");
+            q.setParam("id", c[0].toInt());
+            q.setParam("f", c[1]);
+            q.setParam("a", c[2].toInt());
+            q.setParam("u", c[3].toInt());
+            q.setParam("e", c[5].toInt());
+            q.setParam("d", c[6]);
+            q.setParam("p", c[7].toInt());
+            q.execSQL();
+            Query u(&m_db->database());
+            u.setSql("INSERT INTO torva_pcp.usuario_linha_producao (id_usuario_linha_producao, "
+                     "id_linha_producao, usuario) VALUES (:id, :linha, :usuario)");
+            u.setParam("id", c[0].toInt());
+            u.setParam("linha", c[0].toInt());
+            u.setParam("usuario", c[4] == "ME" ? usuario.toUpper()
+                                  : c[4] == "me" ? usuario.toLower()
+                                                 : c[4]);
+            u.execSQL();
+        }
+    });
+    EsteiraDeteccaoTodas::Deteccao d;
+    TORVA_VERIFY_DB(d = EsteiraDeteccaoTodas::detectar(m_db->database(), usuario));
+    QCOMPARE(d.fornecedor, fornecedor);
+    QCOMPARE(d.linha.has_value(), linha != 0);
+    if (d.linha) {
+        QCOMPARE(d.linha->id_linha_producao, linha);
+        QCOMPARE(d.linha->port_automatizacao, porta);
+        QCOMPARE(d.linha->host_automatizacao, QStringLiteral("127.0.0.1"));
+        QCOMPARE(d.linha->timeout_pesagem, 5000);
     }
 }
 
