@@ -186,9 +186,16 @@ QString EsteiraTagLink::LerDadosCaixa(QString &vERRO, const QString &FStringAnte
                              "\"GetValue myitemdata99\""));
     QString pronto;
     if (!lerItem(IndiceIdentificador, &pronto)) {
-        vERRO = EsteiraErros::ERROR_9996();
+        // A PLC that is off fails every look: one refusal row when it goes, not one per look.
+        if (!m_identificadorFalhando.exchange(true))
+            vERRO = EsteiraErros::ERROR_9996();
+        else
+            monitorar(QStringLiteral("Tag do identificador sem resposta"));
+        if (m_intervaloEspera > 0)
+            QThread::msleep(ulong(m_intervaloEspera));
         return QString();
     }
+    m_identificadorFalhando = false;
     if (pronto.isEmpty())
         pronto = QStringLiteral("0");
     monitorar(QStringLiteral("Valor DTR = ") + pronto);

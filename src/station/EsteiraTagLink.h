@@ -72,7 +72,8 @@ public:
     // One look at the PLC: the box reading when the identifier tag is 1, else empty (after
     // a short pause, so an idle conveyor is not polled flat out). A reading equal to
     // FStringAnterior is empty too. vERRO: ERROR_9996 (identifier unreadable) or
-    // ERROR_9997 (a data tag unreadable or not a character code).
+    // ERROR_9997 (a data tag unreadable or not a character code). While the identifier stays
+    // unreadable, only the first look gives ERROR_9996; the others are empty.
     QString LerDadosCaixa(QString &vERRO, const QString &FStringAnterior);
 
     // Removes the items and the group and disconnects; safe to call twice.
@@ -94,6 +95,7 @@ private:
     ParametrosPLC m_parametros;
     int m_intervaloEspera = 20;
 
+    std::atomic<bool> m_identificadorFalhando = false;
     std::atomic<int> myconnectionhandle = -1;
     std::atomic<int> mygrouphandle = -1;
     mutable std::mutex m_mutex; // guards the item handles, the item list and the last values

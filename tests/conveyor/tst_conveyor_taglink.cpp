@@ -41,6 +41,7 @@ private slots:
     void handshakeFlags();
     void unreadableTags_data();
     void unreadableTags();
+    void plcOutageGivesOneRefusal();
     void disconnectReleasesEverything();
 
 private:
@@ -341,6 +342,32 @@ void TstConveyorTagLink::unreadableTags()
         QCOMPARE(leitura, caso == "big code" ? QString() : QString(30, u'7'));
     }
     QCOMPARE(erro, vERRO);
+}
+
+void TstConveyorTagLink::plcOutageGivesOneRefusal()
+{
+    auto link = linkPronto();
+    QVERIFY(link);
+    const quint16 porta = m_plc->port();
+    m_plc->stop();
+    QStringList erros;
+    for (int i = 0; i < 4; ++i) {
+        QString vERRO;
+        QCOMPARE(link->LerDadosCaixa(vERRO, QString()), QString());
+        erros << vERRO;
+    }
+    QCOMPARE(erros, (QStringList{EsteiraErros::ERROR_9996(), "", "", ""}));
+
+    // The PLC comes back: the same link reads again, and a new outage is reported again.
+    QCOMPARE(m_plc->start(porta), porta);
+    m_plc->queueReading(Box1);
+    link->Aguardando();
+    QString vERRO;
+    QCOMPARE(lerCaixa(*link, vERRO, QString()), Box1);
+    QVERIFY(vERRO.isEmpty());
+    m_plc->stop();
+    link->LerDadosCaixa(vERRO, QString());
+    QCOMPARE(vERRO, EsteiraErros::ERROR_9996());
 }
 
 void TstConveyorTagLink::disconnectReleasesEverything()
