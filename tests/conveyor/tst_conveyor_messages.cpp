@@ -4,6 +4,7 @@
 #include "station/EsteiraFornecedor.h"
 #include "station/EsteiraMensagens.h"
 #include "station/EsteiraQuadros.h"
+#include "station/EsteiraReinicioAsuan.h"
 
 #include <QTest>
 
@@ -23,6 +24,8 @@ private slots:
     void framing_data();
     void framing();
     void framingRecoversAfterOverflow();
+    void asuanRestartInterval_data();
+    void asuanRestartInterval();
 };
 
 void TstConveyorMessages::aplipackMessage_data()
@@ -207,6 +210,31 @@ void TstConveyorMessages::framingRecoversAfterOverflow()
     QVERIFY(quadros.esvaziar().mensagens.isEmpty());
     quadros.receber("abc");
     QCOMPARE(quadros.esvaziar().mensagens, QStringList{"abc"});
+}
+
+void TstConveyorMessages::asuanRestartInterval_data()
+{
+    QTest::addColumn<QByteArray>("ambiente");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("default: 25 minutes") << QByteArray() << 1500000;
+    QTest::newRow("shortened for a test") << QByteArray("2000") << 2000;
+    QTest::newRow("blanks around") << QByteArray(" 60000 ") << 60000;
+    QTest::newRow("not a number") << QByteArray("25min") << 1500000;
+    QTest::newRow("zero") << QByteArray("0") << 1500000;
+    QTest::newRow("too short") << QByteArray("999") << 1500000;
+    QTest::newRow("more than a day") << QByteArray("86400001") << 1500000;
+}
+
+void TstConveyorMessages::asuanRestartInterval()
+{
+    QFETCH(QByteArray, ambiente);
+    QFETCH(int, ms);
+    if (ambiente.isEmpty())
+        qunsetenv("TORVA_ASUAN_RESTART_MS");
+    else
+        qputenv("TORVA_ASUAN_RESTART_MS", ambiente);
+    QCOMPARE(intervaloReinicioAsuanMs(), ms);
+    qunsetenv("TORVA_ASUAN_RESTART_MS");
 }
 
 QTEST_GUILESS_MAIN(TstConveyorMessages)
