@@ -51,4 +51,11 @@
         <translation>The server date/time is very different from the local computer.</translation>
     </message>
 </context>
+<context>
+    <name>EsteiraBibliotecaTags</name>
+    <message>
+        <source>Ocorreu uma falha na carga da biblioteca dinâmica</source>
+        <translation>The dynamic library failed to load</translation>
+    </message>
+</context>
 </TS>

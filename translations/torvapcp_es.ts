@@ -51,4 +51,11 @@
         <translation>La fecha/hora del servidor es muy diferente de la del ordenador local.</translation>
     </message>
 </context>
+<context>
+    <name>EsteiraBibliotecaTags</name>
+    <message>
+        <source>Ocorreu uma falha na carga da biblioteca dinâmica</source>
+        <translation>Ocurrió un fallo al cargar la biblioteca dinámica</translation>
+    </message>
+</context>
 </TS>
