@@ -91,7 +91,8 @@ void ContingenciaMaroventAPI::abrir(qlonglong idLinhaProducao,
 {
     m_idLinhaProducao = idLinhaProducao;
     Query &c = *QMaroventAPIContingencia;
-    c.cancelUpdates();
+    if (c.isActive())
+        c.cancelUpdates();
     c.close();
     c.setParam(QStringLiteral("id_linha_producao"), idLinhaProducao);
     c.open();

@@ -114,11 +114,19 @@ void IntegrationFixture::reset()
     sim.clearRequests();
     sim.setDefaultAnswer(ScriptedAnswer::result(1, QStringLiteral("OK")));
     dialogs.clear();
-    for (const char *t : tabelas)
-        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-    for (const char *s : planta)
-        exec(QString::fromUtf8(s));
-    registrar();
+    // One transaction: SQLite syncs its files once instead of once per statement.
+    db->database().startTransaction();
+    try {
+        for (const char *t : tabelas)
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        for (const char *s : planta)
+            exec(QString::fromUtf8(s));
+        registrar();
+        db->database().commit();
+    } catch (...) {
+        db->database().rollback();
+        throw;
+    }
 }
 
 void IntegrationFixture::exec(const QString &sql, const QVariantMap &params)
