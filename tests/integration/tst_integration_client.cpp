@@ -9,6 +9,7 @@
 #include "integration/ErroIntegracao.h"
 #include "integration/tMaroventApi.h"
 
+#include <QNetworkInterface>
 #include <QNetworkProxy>
 #include <QTimer>
 #include <QtTest>
@@ -516,7 +517,22 @@ void TestIntegrationClient::replayOfAnotherApi_doesNothing()
 
 void TestIntegrationClient::proxyDaAplicacao_isNotUsed()
 {
-    // A proxy nobody listens on: a request through it would fail.
+    // Qt never proxies loopback: the service must sit on another address of this machine.
+    QString endereco;
+    const QList<QHostAddress> enderecos = QNetworkInterface::allAddresses();
+    for (const QHostAddress &a : enderecos) {
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            endereco = a.toString();
+    }
+    if (endereco.isEmpty())
+        QSKIP("no network address besides loopback");
+    const quint16 portaLoopback = f.sim.port();
+    f.sim.stop();
+    const quint16 porta = f.sim.start(0, endereco);
+    QVERIFY(porta != 0);
+    TORVA_VERIFY_DB(f.registrar(QStringLiteral("http://%1:%2").arg(endereco).arg(porta)));
+
+    // A proxy nobody listens on: a request sent through it would be refused.
     QNetworkProxy::setApplicationProxy(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
     QString erro;
@@ -525,6 +541,8 @@ void TestIntegrationClient::proxyDaAplicacao_isNotUsed()
         erro = erroDe([&] { api.integrarPesagensAbate(500, dia15, tOperacao::tDelete); });
     });
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    f.sim.stop();
+    f.sim.start(portaLoopback);
     QCOMPARE(erro, QString());
     QCOMPARE(f.sim.requests().size(), 1);
 }

@@ -122,14 +122,14 @@ void IntegrationSimulator::runInThread(const std::function<void()> &work)
     QMetaObject::invokeMethod(m_context, work, Qt::BlockingQueuedConnection);
 }
 
-quint16 IntegrationSimulator::start(quint16 port)
+quint16 IntegrationSimulator::start(quint16 port, const QString &address)
 {
     if (m_listening)
         return m_port;
     quint16 bound = 0;
     runInThread([&] {
         auto *tcp = new QTcpServer;
-        if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        if (!tcp->listen(QHostAddress(address), port)) {
             delete tcp;
             return;
         }

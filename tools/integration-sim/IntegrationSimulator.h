@@ -45,9 +45,9 @@ public:
     IntegrationSimulator();
     ~IntegrationSimulator();
 
-    // Listens on 127.0.0.1 (port 0: any free port; the same port again after stop()).
-    // Returns the port, or 0 when it cannot listen.
-    quint16 start(quint16 port = 0);
+    // Listens on 127.0.0.1, or the address given (port 0: any free port; the same port
+    // again after stop()). Returns the port, or 0 when it cannot listen.
+    quint16 start(quint16 port = 0, const QString &address = QStringLiteral("127.0.0.1"));
     void stop();
     bool isListening() const;
     quint16 port() const;
