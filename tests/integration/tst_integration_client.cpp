@@ -10,6 +10,10 @@
 #include "integration/tMaroventApi.h"
 
 #include <QNetworkInterface>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTemporaryDir>
 #include <QNetworkProxy>
 #include <QTimer>
 #include <QtTest>
@@ -96,6 +100,7 @@ private slots:
     void replay();
     void replayOfAnotherApi_doesNothing();
     void proxyDaAplicacao_isNotUsed();
+    void https_sendsThroughTls();
     void esperaMantemEventos_andSignalsWaiting();
     void senhaNuncaAparece();
 
@@ -545,6 +550,55 @@ void TestIntegrationClient::proxyDaAplicacao_isNotUsed()
     f.sim.start(portaLoopback);
     QCOMPARE(erro, QString());
     QCOMPARE(f.sim.requests().size(), 1);
+}
+
+void TestIntegrationClient::https_sendsThroughTls()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    // A certificate of our own for 127.0.0.1, trusted by this process only.
+    QTemporaryDir pasta;
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                   "-keyout", pasta.filePath("key.pem"), "-out", pasta.filePath("cert.pem")});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        QSKIP("openssl cannot make a certificate");
+    QFile cert(pasta.filePath("cert.pem"));
+    QFile key(pasta.filePath("key.pem"));
+    QVERIFY(cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+    const QByteArray certPem = cert.readAll();
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration confiavel = original;
+    confiavel.addCaCertificate(QSslCertificate(certPem));
+    QSslConfiguration::setDefaultConfiguration(confiavel);
+
+    const quint16 portaHttp = f.sim.port();
+    f.sim.stop();
+    f.sim.setTls(certPem, key.readAll());
+    const quint16 porta = f.sim.start();
+    QVERIFY(porta != 0);
+    TORVA_VERIFY_DB(f.registrar(QStringLiteral("https://127.0.0.1:%1").arg(porta)));
+
+    TResultado r;
+    QString erro;
+    TORVA_VERIFY_DB({
+        tMaroventApi api(&f.db->database());
+        erro = erroDe([&] { r = api.integrarRecebimentoGado(100, tOperacao::tDelete); });
+    });
+    f.sim.stop();
+    f.sim.setTls({}, {});
+    f.sim.start(portaHttp);
+    QSslConfiguration::setDefaultConfiguration(original);
+
+    QCOMPARE(erro, QString());
+    QVERIFY(r.result);
+    const QList<RecordedRequest> reqs = f.sim.requests();
+    QCOMPARE(reqs.size(), 1);
+    QVERIFY(reqs[0].authorized);
+    QCOMPARE(QString::fromUtf8(reqs[0].body), QString::fromUtf8(kCorpoExcluirRecebimento));
 }
 
 void TestIntegrationClient::esperaMantemEventos_andSignalsWaiting()

@@ -7,6 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 
 ScriptedAnswer ScriptedAnswer::result(int result, const QString &status)
@@ -128,7 +132,18 @@ quint16 IntegrationSimulator::start(quint16 port, const QString &address)
         return m_port;
     quint16 bound = 0;
     runInThread([&] {
-        auto *tcp = new QTcpServer;
+        QTcpServer *tcp = nullptr;
+        if (m_certificatePem.isEmpty()) {
+            tcp = new QTcpServer;
+        } else {
+            auto *tls = new QSslServer;
+            QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+            conf.setLocalCertificate(QSslCertificate(m_certificatePem));
+            conf.setPrivateKey(QSslKey(m_privateKeyPem, QSsl::Rsa));
+            conf.setPeerVerifyMode(QSslSocket::VerifyNone);
+            tls->setSslConfiguration(conf);
+            tcp = tls;
+        }
         if (!tcp->listen(QHostAddress(address), port)) {
             delete tcp;
             return;
@@ -176,6 +191,13 @@ bool IntegrationSimulator::credentialsMatch(const QByteArray &base64) const
 {
     QMutexLocker lock(&m_mutex);
     return QByteArray::fromBase64(base64) == (m_user + QLatin1Char(':') + m_password).toUtf8();
+}
+
+void IntegrationSimulator::setTls(const QByteArray &certificatePem,
+                                  const QByteArray &privateKeyPem)
+{
+    m_certificatePem = certificatePem;
+    m_privateKeyPem = privateKeyPem;
 }
 
 void IntegrationSimulator::setResourcePaths(const QStringList &paths)

@@ -53,6 +53,8 @@ public:
     quint16 port() const;
 
     void setCredentials(const QString &user, const QString &password);
+    // Serves HTTPS from the next start() with this certificate and key (PEM); empty: HTTP.
+    void setTls(const QByteArray &certificatePem, const QByteArray &privateKeyPem);
     // Paths served (default "/api/recebimento", "/api/escala-abate", "/api/pesagem-abate").
     void setResourcePaths(const QStringList &paths);
     void setDefaultAnswer(const ScriptedAnswer &answer);
@@ -78,6 +80,8 @@ private:
     Server *m_server = nullptr;   // created and used in m_thread only
     quint16 m_port = 0;
     bool m_listening = false;
+    QByteArray m_certificatePem;
+    QByteArray m_privateKeyPem;
 
     mutable QMutex m_mutex; // guards everything below: the server thread and callers share it
     QString m_user = QStringLiteral("torva");
