@@ -51,4 +51,103 @@
         <translation>The server date/time is very different from the local computer.</translation>
     </message>
 </context>
+<context>
+    <name>TF_LinhaProducaoDetalheMaroventAPIContingencia</name>
+    <message>
+        <source>Marovent API - Contingência</source>
+        <translation>Marovent API - Contingency</translation>
+    </message>
+    <message>
+        <source>Linha de Produção</source>
+        <translation>Production line</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Logs Pendentes</source>
+        <translation>Pending logs</translation>
+    </message>
+    <message>
+        <source>Filtrar</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Aguardando resposta da API de integração...</source>
+        <translation>Waiting for the integration API to answer...</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Data/Hora do envio</source>
+        <translation>Sent at</translation>
+    </message>
+    <message>
+        <source>Identificador</source>
+        <translation>Identifier</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Mensagem Retorno</source>
+        <translation>Returned message</translation>
+    </message>
+    <message>
+        <source>JSON (Enviado)</source>
+        <translation>JSON (sent)</translation>
+    </message>
+    <message>
+        <source>JSON (Retorno)</source>
+        <translation>JSON (returned)</translation>
+    </message>
+    <message>
+        <source>API Online</source>
+        <translation>API online</translation>
+    </message>
+    <message>
+        <source>API Offline</source>
+        <translation>API offline</translation>
+    </message>
+    <message>
+        <source>Ativar Modo Online</source>
+        <translation>Switch to online mode</translation>
+    </message>
+    <message>
+        <source>Ativar Modo Offline</source>
+        <translation>Switch to offline mode</translation>
+    </message>
+    <message>
+        <source>Informe o motivo de contingência!</source>
+        <translation>Enter the reason for the contingency!</translation>
+    </message>
+    <message>
+        <source>Atenção</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Operação Relizada com Sucesso!</source>
+        <translation>Operation completed successfully!</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Information</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "framework/ServerFunctions.h"
+#include "host/LanguageDispatcher.h"
 #include "integration/ContingenciaMaroventAPI.h"
 #include "integration/TF_LinhaProducaoDetalheMaroventAPIContingencia.h"
 #include "integration/tMaroventApi.h"
@@ -85,6 +86,8 @@ private slots:
     void servicoFora_recusaComAContagem_data();
     void servicoFora_recusaComAContagem();
     void esperaMostraAguardando();
+    void idiomas_data();
+    void idiomas();
 
 private:
     QString modoLinha() { return f.valor("SELECT modo_operacao_integracao FROM"
@@ -355,6 +358,36 @@ void TestIntegrationContingency::esperaMostraAguardando()
     QVERIFY(!botaoHabilitado);
     QVERIFY(!j->findChild<QLabel *>(QStringLiteral("lblAguardando"))->isVisible());
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Operação Relizada com Sucesso!")});
+}
+
+void TestIntegrationContingency::idiomas_data()
+{
+    QTest::addColumn<int>("idioma");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("situacao");
+    QTest::newRow("espanhol") << int(LanguageDispatcher::Spanish)
+        << "Marovent API - Contingencia" << "Activar modo fuera de línea" << "API en línea";
+    QTest::newRow("inglês") << int(LanguageDispatcher::English)
+        << "Marovent API - Contingency" << "Switch to offline mode" << "API online";
+    QTest::newRow("português") << int(LanguageDispatcher::Portuguese)
+        << "Marovent API - Contingência" << "Ativar Modo Offline" << "API Online";
+}
+
+void TestIntegrationContingency::idiomas()
+{
+    QFETCH(int, idioma);
+    QFETCH(QString, titulo);
+    QFETCH(QString, botao);
+    QFETCH(QString, situacao);
+    std::unique_ptr<Janela> j;
+    TORVA_VERIFY_DB(j = abrirJanela(f));
+    LanguageDispatcher idiomas;
+    idiomas.setActiveLanguage(idioma);
+    // The open window follows the change.
+    QTRY_COMPARE(j->windowTitle(), titulo);
+    QCOMPARE(texto(*j, "bModo"), botao);
+    QCOMPARE(texto(*j, "pnlStatus"), situacao);
 }
 
 QTEST_MAIN(TestIntegrationContingency)
