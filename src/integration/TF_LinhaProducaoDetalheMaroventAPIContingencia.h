@@ -17,7 +17,8 @@ class QueryModel;
 class tMaroventApi;
 
 // Opens and closes a production line's contingency with the integration service. Widgets and
-// handlers only: the work is ContingenciaMaroventAPI's.
+// handlers only: the work is ContingenciaMaroventAPI's, so moving this window onto the
+// framework's single-record base window changes only its base class and layout.
 // Caller: set idLinhaProducao and descricaoLinhaProducao, show modally, read
 // apiEmContingencia.
 class TF_LinhaProducaoDetalheMaroventAPIContingencia : public QDialog
