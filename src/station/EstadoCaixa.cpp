@@ -1,5 +1,26 @@
 #include "EstadoCaixa.h"
 
+#include <cmath>
+
+namespace {
+const QDate kOrigemDias(1899, 12, 30);
+}
+
+double DiasDeData(const QDateTime &data)
+{
+    if (!data.isValid())
+        return 0;
+    const double dias = kOrigemDias.daysTo(data.date());
+    return dias + data.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDateTime DataDeDias(double dias)
+{
+    const qint64 inteiros = static_cast<qint64>(std::floor(dias));
+    const qint64 ms = qRound64((dias - inteiros) * 86400000.0);
+    return QDateTime(kOrigemDias.addDays(inteiros), QTime(0, 0)).addMSecs(ms);
+}
+
 double TLinhaConsulta::numero(const QString &nome) const
 {
     const QVariant v = valor(nome);

@@ -29,6 +29,10 @@ struct TLinhaConsulta
     void definir(const QString &nome, const QVariant &v) { valores.insert(nome.toLower(), v); }
 };
 
+// Dates as the system counts them: days since 30/12/1899 with the time as a fraction.
+double DiasDeData(const QDateTime &data);
+QDateTime DataDeDias(double dias);
+
 struct TEstadoCaixa
 {
     // ---- cleared by LimparVariaveis at the start of every box ----
@@ -73,7 +77,7 @@ struct TEstadoCaixa
     double peca_minima = 0;
     double peca_maxima = 0;
     QVariant data_impressa;
-    double p_data = 0;           // data_producao as days (QDate::toJulianDay based)
+    double p_data = 0;           // data_producao in days (DiasDeData)
     QString sexo;
     QVariant tipo_movimento;     // company parameter producao
     double p_tara = 0;
@@ -89,9 +93,12 @@ struct TEstadoCaixa
     bool DataProducaoDataAbate = false;
 
     // The chosen order row (Q_OrdemProducao: id_tabela_pcp, id_item_tabela_pcp, generica,
-    // codigo_almoxarifado, ...) and the product row (Q_DetalhesProduto, every column),
-    // empty when none. Recording and labels read sexo, id_ordem_venda, id_tabela_pcp,
-    // id_item_tabela_pcp, codigo_produto, qtd_minima_pecas, tipo_unidade_medida, ... here.
+    // codigo_almoxarifado, ...) and the product row (Q_DetalhesProduto, every column,
+    // quantidade_produzir, data_validade, ...), empty when none. Recording and labels read
+    // sexo, id_ordem_venda, id_tabela_pcp, id_item_tabela_pcp, codigo_produto,
+    // qtd_minima_pecas, tipo_unidade_medida, dias_congelamento ... here. Like the queries
+    // they stand for, they are not cleared between boxes: the order row of the previous box
+    // is the storage location's last fall-back.
     TLinhaConsulta ordemProducao;
     TLinhaConsulta detalhesProduto;
 
@@ -103,9 +110,6 @@ struct TEstadoCaixa
     int vLinhaProducao = 0;        // line of the last box's pre-label
     double vEmpresa = 0;           // company of that line
     int vImprimiEtiquetaErro = 0;
-    // codigo_almoxarifado of the order row the previous box left (the storage location
-    // falls back on it before this box's order is chosen)
-    double codigoAlmoxarifadoOrdemAnterior = 0;
 
     // Clears exactly what the cycle clears at the start of each box (the window's last
     // serial texts are cleared by the thread itself).
