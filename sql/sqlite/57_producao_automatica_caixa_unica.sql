@@ -1,0 +1,5 @@
+-- One recorded box per pre-label: two stations reading the same pre-label at once cannot
+-- both record it; the second insert is refused and that station logs the box as used.
+CREATE UNIQUE INDEX IF NOT EXISTS torva_pcp.ux_producao_automatica_caixa
+    ON producao_automatica (id_pre_etiqueta)
+ WHERE id_lote_entrada IS NOT NULL AND mensagem_erro = 'Gerado Lote Entrada';
