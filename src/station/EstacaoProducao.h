@@ -11,7 +11,7 @@
 #include <memory>
 
 class Database;
-class TThreadLeitura;
+#include "TThreadLeitura.h"
 
 // Starting and stopping the station, without widgets: what the Start and Stop buttons do.
 // Lives on the window's thread with the devices; the reading thread reports back through the
