@@ -189,7 +189,7 @@ void TstSeparacaoLote::primeiroLoteDoDia()
         TORVA_VERIFY_DB(exec(QStringLiteral(
             "INSERT INTO torva_pcp.lote_separacao (id_lote_separacao, data_lote,"
             " sequencial_produto, sequencia_lote, peso_limite_lote, peso_produzido, situacao)"
-            " VALUES (%1, %2, 5, %1, 100, 10, 'A')").arg(900 + i).arg(hoje)));
+            " VALUES (%1, %2, 5, %3, 100, 10, 'A')").arg(900 + i).arg(hoje).arg(i)));
     TORVA_VERIFY_DB(exec(QStringLiteral(
         "INSERT INTO torva_pcp.lote_separacao (id_lote_separacao, data_lote, sequencial_produto,"
         " sequencia_lote, peso_limite_lote, peso_produzido, situacao) VALUES (899, '%1', 4, 9,"
@@ -443,13 +443,19 @@ void TstSeparacaoLote::ordemCompleta()
 }
 
 // Order 311 may not start while order 310 of the same day, line, product and destination
-// still lacks weight.
+// still lacks weight. (The lot waits for its closing-box sample, so 310's boxes are not
+// marked as the lot's last.)
 void TstSeparacaoLote::ordemIncompletaDeOutra()
 {
+    TORVA_VERIFY_DB(exec("UPDATE torva_pec.destino_abate SET utiliza_coleta_lote = 1,"
+                         " coleta_ultima_caixa_lote = 1, coleta_aleatoria_caixa_lote = 1"
+                         " WHERE id_destino_abate = 3"));
     for (int i = 1; i <= 2; ++i) {
         TEstadoCaixa c = caixa(i, 10, 310);
         TORVA_VERIFY_DB(separar(c));
     }
+    QCOMPARE(valor("SELECT COUNT(*) FROM torva_pcp.pre_etiqueta"
+                   " WHERE ultima_etiqueta_lote = 1").toInt(), 0);
     TEstadoCaixa c = caixa(3, 10, 311);
     TORVA_VERIFY_DB(separar(c));
     QCOMPARE(c.vERRO, QStringLiteral("ERROR_0022: Operação não permitida! A O.P ( 310 ), falta "
