@@ -150,6 +150,11 @@ void Separacao::executar()
     m_peso = m_caixa.Peso_Gravar;
     m_data = m_caixa.data_producao.toDateTime().date();
 
+    // SQLite takes its write lock before the first read: a read lock cannot wait its turn
+    // for the write lock without risking a deadlock between stations.
+    const bool travaAntes = m_db.dialect().isSQLite();
+    if (travaAntes)
+        travarDecisao();
     {
         Query q(&m_db);
         q.setSql(SeparacaoLoteSql::destinoOp());
@@ -162,7 +167,8 @@ void Separacao::executar()
         return;
 
     // Everything from here reads what another station may be writing for the same date.
-    travarDecisao();
+    if (!travaAntes)
+        travarDecisao();
 
     const TLinhaConsulta loteAtual = abrirLote(0);
     const double idLoteAtual = loteAtual.numero(QStringLiteral("id_lote_separacao"));
