@@ -41,7 +41,7 @@ QString sqlParametros(const Database &db)
                " p.tipo_mov_industrializado, p.tara_carretilha, p.tara_gancheira,"
                " p.desmontar_pallet_ler_etq_exp, COALESCE(pp.habilitado_ue, 0) habilitado_ue,"
                " p.imprime_lote_abate_testeira, p.utiliza_controle_paradas, p.id_motivo_estorno,"
-               " COALESCE(pne.imprime_empresa, 0) imprime_empresa, COALESCE(e.sif, 0) sif,"
+               " COALESCE(pne.imprime_empresa, 0) imprime_empresa, COALESCE(e.sif, '0') sif,"
                " (") + db.dialect().serverTimeSql() + QStringLiteral(
                ") agora"
                "  FROM torva_pcp.parametros p"
