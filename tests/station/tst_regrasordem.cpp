@@ -8,6 +8,7 @@
 #include "station/ErrosEstacao.h"
 #include "station/EstadoCaixa.h"
 #include "station/RegrasOrdemProduto.h"
+#include "station/SeparacaoLote.h"
 #include "TestDatabase.h"
 
 #include <QtTest>
@@ -52,6 +53,7 @@ private slots:
     void validade_data();
     void validade();
     void taraSomada();
+    void plantaDemo();
 
 private:
     void plantaBase();
@@ -346,6 +348,60 @@ void TstRegrasOrdem::taraSomada()
     // the slaughter and printed dates come from the item
     QCOMPARE(c.data_abate.toDateTime().date(), m_hoje.addDays(-3));
     QCOMPARE(c.data_impressa.toDateTime().date(), m_hoje.addDays(-1));
+}
+
+// The demo plant reaches the rules: each of its rule pre-labels ends as documented in the
+// plant's script, boxes taken in order through the rules and the lot step with the server's
+// own clock.
+void TstRegrasOrdem::plantaDemo()
+{
+    TORVA_VERIFY_DB(SchemaInstaller::loadDemo(m_db->database()));
+    m_ctx.relogioServidor = nullptr;
+    m_ctx.idLinhaSelecionada = 905;
+
+    struct Caixa
+    {
+        qint64 preEtiqueta;
+        const char *produto;
+        double bruto;
+        const char *erro;
+    };
+    const QList<Caixa> caixas = {
+        {9070001, "91", 15.0, ""},
+        {9070011, "92", 15.0, "ERROR_0016"},
+        {9070021, "93", 15.0, "ERROR_0017"},
+        {9070031, "94", 10.45, "ERROR_0022"},
+        {9070041, "95", 10.45, ""},
+        {9070042, "95", 10.45, ""},
+        {9070043, "95", 10.45, "ERROR_0021"},
+        {9070051, "96", 10.0, "ERROR_0006"},
+        {9070061, "56", 10.6, ""},
+        {9070062, "56", 11.5, "ERROR_0015"},
+    };
+    TEstadoLote lote;
+    for (const Caixa &k : caixas) {
+        TEstadoCaixa c;
+        c.LimparVariaveis();
+        c.vLinhaProducao = 907;
+        c.vEmpresa = 1;
+        c.FCodigoProduto = QString::fromLatin1(k.produto);
+        c.FNumeroCaixa = QString::number(k.preEtiqueta);
+        c.FPecas = "05";
+        c.Peso_Gravar = k.bruto;
+        Database &base = m_db->database();
+        try {
+            ValidarRegrasOrdemProduto(m_ctx, c);
+            base.startTransaction();
+            SepararLote(m_ctx, c, lote);
+            base.commit();
+        } catch (const std::exception &e) {
+            if (base.inTransaction())
+                base.rollback();
+            QFAIL(qPrintable(QStringLiteral("%1: %2").arg(k.preEtiqueta).arg(e.what())));
+        }
+        QVERIFY2(k.erro[0] ? c.vERRO.startsWith(QLatin1String(k.erro)) : c.vERRO.isEmpty(),
+                 qPrintable(QStringLiteral("%1: \"%2\"").arg(k.preEtiqueta).arg(c.vERRO)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstRegrasOrdem)
