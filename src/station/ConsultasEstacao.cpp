@@ -76,8 +76,11 @@ QString sqlParametrosProducao()
 QString sqlMainTable(const Database &db)
 {
     const Dialect &d = db.dialect();
+    // PostgreSQL must be told the parameter's type; SQLite keeps the text as it is.
     const QString mesmoDia = d.sameDay(QStringLiteral("pa.data_criacao"),
-                                       QStringLiteral("CAST(:data_criacao AS TIMESTAMP)"));
+                                       d.isPostgreSQL()
+                                           ? QStringLiteral("CAST(:data_criacao AS TIMESTAMP)")
+                                           : QStringLiteral(":data_criacao"));
     return QStringLiteral(
                "SELECT * FROM ("
                "SELECT pa.id_producao_automatica,"

@@ -92,8 +92,14 @@ ContextoEstacao EstacaoProducao::MontarContexto(Database &db, const Selecao &sel
 bool EstacaoProducao::Iniciar(const Selecao &selecao)
 {
     m_mensagem.clear();
-    if (rodando())
-        return true;
+    if (m_thread) {
+        // A thread still finishing its last box: let it end before a new one starts.
+        disconnect(m_thread, nullptr, this, nullptr);
+        m_thread->Parar();
+        m_thread->wait();
+        delete m_thread;
+        m_dispositivos->Fechar();
+    }
     ContextoEstacao ctx = MontarContexto(m_db, selecao);
     if (ctx.linhaProducao.isEmpty())
         return false;
@@ -115,8 +121,6 @@ bool EstacaoProducao::Iniciar(const Selecao &selecao)
         };
         return std::unique_ptr<FonteCaixa>(std::move(fonte));
     };
-    if (m_thread)
-        delete m_thread;
     m_thread = new TThreadLeitura(ctx, criarFonte, *m_saida);
     connect(m_thread, &QThread::finished, this, &EstacaoProducao::ExecutarDepoisThread);
     m_thread->start();
@@ -141,6 +145,8 @@ bool EstacaoProducao::AguardarFim(int limiteMs)
 
 void EstacaoProducao::ExecutarDepoisThread()
 {
+    if (sender() != m_thread)
+        return;
     const bool comErro = m_thread && m_thread->vErroThread();
     m_dispositivos->Fechar();
     emit terminou(comErro);
