@@ -105,8 +105,10 @@ void RegrasOrdemProduto::Validar()
         && produto.texto(QStringLiteral("tipo_peso_padrao")) == QLatin1String("V")) {
         m_caixa.vPesoPadraoReal = m_caixa.Peso_Gravar;
         const double liquido = produto.numero(QStringLiteral("peso_liquido"));
-        const double minimo = liquido - produto.numero(QStringLiteral("variacao_peso_padrao_minimo"));
-        const double maximo = liquido + produto.numero(QStringLiteral("variacao_peso_padrao_maximo"));
+        const double minimo =
+            liquido - produto.numero(QStringLiteral("variacao_peso_padrao_minimo"));
+        const double maximo =
+            liquido + produto.numero(QStringLiteral("variacao_peso_padrao_maximo"));
         if (m_caixa.Peso_Gravar < minimo || m_caixa.Peso_Gravar > maximo) {
             m_caixa.vERRO = ErroEstacao::ERROR_0015;
             return;
@@ -170,7 +172,8 @@ QDate RegrasOrdemProduto::DiaProducao() const
 {
     const QDate hoje = m_ctx.DataHoraServidor().date();
     const QString inicio = m_ctx.parametro(QStringLiteral("hora_inicio_dia")).toString().trimmed();
-    const QString transacao = m_ctx.parametro(QStringLiteral("hora_transacao")).toString().trimmed();
+    const QString transacao =
+        m_ctx.parametro(QStringLiteral("hora_transacao")).toString().trimmed();
     if (!inicio.isEmpty() && transacao < inicio)
         return hoje.addDays(-1);
     return hoje;
@@ -306,11 +309,14 @@ void RegrasOrdemProduto::CarregarDetalhesProduto(const QString &codigoProduto)
         q.setParam(QStringLiteral("id_item_tabela_pcp"),
                    static_cast<qlonglong>(produto.numero(QStringLiteral("id_item_tabela_pcp"))));
         q.open();
-        if (!q.isEmpty() && q.fieldByName(QStringLiteral("situacao")).asString() == QLatin1String("C")) {
+        const QString situacao =
+            q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("situacao")).asString();
+        if (situacao == QLatin1String("C")) {
             m_caixa.vERRO = ErroEstacao::ERROR_0016;
             return;
         }
-        m_caixa.vIdProcesso = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("id_processo")).asFloat();
+        m_caixa.vIdProcesso =
+            q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("id_processo")).asFloat();
     }
 
     m_caixa.idioma_padrao = produto.numero(QStringLiteral("id_idioma"));

@@ -335,8 +335,8 @@ QList<int> SortearPosicoesAmostra(ContextoEstacao &contexto, double limiteLote,
             "do lote");
     if (pesoLiquidoProduto == 0)
         throw std::runtime_error(
-            "Separação de lote: o peso líquido do produto é 0; não há como calcular as caixas "
-            "do lote");
+            "Separação de lote: o peso líquido do produto é 0; não há como calcular as "
+            "caixas do lote");
     QList<int> posicoes;
     if (quantidadeAmostras <= 0)
         return posicoes; // no random samples wanted

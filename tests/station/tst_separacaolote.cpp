@@ -127,6 +127,8 @@ void TstSeparacaoLote::planta()
          " sequencial_produto, situacao, quantidade, tipo_unidade_medida, id_ordem_venda)"
          " VALUES (3001, 300, 4, 'A', 1000, 'P', 1), (3101, 310, 4, 'A', 50, 'P', 2),"
          " (3111, 311, 4, 'A', 5, 'U', 2)");
+    // One transaction: two hundred commits would make every test slow on SQLite.
+    m_db->database().startTransaction();
     Query q;
     q.setSql("INSERT INTO torva_pcp.pre_etiqueta (id_pre_etiqueta, sequencial_produto,"
              " id_linha_producao, amostra, amostra_automatica, ultima_etiqueta_lote)"
@@ -135,6 +137,7 @@ void TstSeparacaoLote::planta()
         q.setParam("id", i);
         q.execSQL();
     }
+    m_db->database().commit();
 }
 
 void TstSeparacaoLote::destino(const QString &sets)
@@ -397,7 +400,8 @@ void TstSeparacaoLote::amostras()
                  " FROM torva_pcp.pre_etiqueta WHERE id_pre_etiqueta = :id");
         q.setParam("id", i);
         TORVA_VERIFY_DB(q.open());
-        QCOMPARE(q.value("amostra").toString(), amostra ? QStringLiteral("S") : QStringLiteral("N"));
+        QCOMPARE(q.value("amostra").toString(),
+                 amostra ? QStringLiteral("S") : QStringLiteral("N"));
         QCOMPARE(q.value("amostra_automatica").toInt(), amostra ? 1 : 0);
         QCOMPARE(q.value("user_separacao_amostra").isNull(), !amostra);
         if (amostra)
