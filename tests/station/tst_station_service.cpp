@@ -100,8 +100,11 @@ private slots:
 private:
     QString urlBanco() const;
     std::unique_ptr<QProcess> iniciar(const QStringList &extra = {});
+    // Waits until the station waits for a box again (it forgets a reading that arrives while
+    // it still handles the previous box).
+    bool esperarPronto(QProcess &p, int limiteMs = 20000);
     // Sends the next pre-label and waits for the station's row; false when none came.
-    bool caixa(qint64 pre, int limiteMs = 8000);
+    bool caixa(QProcess &p, qint64 pre, int limiteMs = 8000);
 
     std::unique_ptr<TestDatabase> m_db;
     QTemporaryDir m_tmp;
@@ -109,6 +112,8 @@ private:
     ScaleSimulator m_balanca;
     QString m_ini;
     qint64 m_proximaPre = 9050001;
+    QByteArray m_saida;
+    int m_esperas = 0;
 };
 
 void TestStationService::initTestCase()
@@ -162,6 +167,8 @@ QString TestStationService::urlBanco() const
 std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra)
 {
     auto p = std::make_unique<QProcess>();
+    m_saida.clear();
+    m_esperas = 0;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TORVA_PORTS_INI"), m_ini);
     env.insert(QStringLiteral("TMPDIR"), m_tmp.path());
@@ -174,8 +181,22 @@ std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra)
     return p;
 }
 
-bool TestStationService::caixa(qint64 pre, int limiteMs)
+bool TestStationService::esperarPronto(QProcess &p, int limiteMs)
 {
+    return aguardar(limiteMs, [&] {
+        m_saida += p.readAllStandardOutput();
+        const int n = int(m_saida.count("Inicio GetValue"));
+        if (n <= m_esperas)
+            return false;
+        m_esperas = n;
+        return true;
+    });
+}
+
+bool TestStationService::caixa(QProcess &p, qint64 pre, int limiteMs)
+{
+    if (!esperarPronto(p))
+        return false;
     const int antes = registros();
     m_leitor.sendReading(QStringLiteral("000000012%1R1005%").arg(pre, 10, 10, QLatin1Char('0')));
     return aguardar(limiteMs, [antes] { return registros() > antes; });
@@ -210,8 +231,8 @@ void TestStationService::paradaPorSinal()
         QSKIP("no database");
     auto p = iniciar();
     QVERIFY(p->waitForStarted());
-    QVERIFY(aguardar(20000, [&] { return p->readAllStandardOutput().contains("Aguardando a pesagem"); }));
-    QVERIFY(caixa(m_proximaPre++));
+    QVERIFY(caixa(*p, m_proximaPre++));
+    QVERIFY(esperarPronto(*p));
     m_leitor.sendReading(QStringLiteral("000000012%1R1005%").arg(m_proximaPre++, 10, 10,
                                                                    QLatin1Char('0')));
     QThread::msleep(100);
@@ -219,7 +240,8 @@ void TestStationService::paradaPorSinal()
     QVERIFY(p->waitForFinished(20000));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
-    QVERIFY(p->readAllStandardOutput().contains("Finally do execute \"Terminate\""));
+    m_saida += p->readAllStandardOutput();
+    QVERIFY(m_saida.contains("Finally do execute \"Terminate\""));
     QCOMPARE(falhasIntegridade(), QString());
 }
 
@@ -232,8 +254,8 @@ void TestStationService::morteNoMeioDoLote()
     for (int atraso : {20, 120, 260, 320, 340, 360, 400}) {
         auto p = iniciar();
         QVERIFY(p->waitForStarted());
-        QVERIFY(aguardar(20000, [&] { return p->readAllStandardOutput().contains("Aguardando a pesagem"); }));
-        QVERIFY(caixa(m_proximaPre++));
+        QVERIFY(caixa(*p, m_proximaPre++));
+        QVERIFY(esperarPronto(*p));
         m_leitor.sendReading(QStringLiteral("000000012%1R1005%").arg(m_proximaPre++, 10, 10,
                                                                        QLatin1Char('0')));
         QThread::msleep(atraso);
