@@ -11,7 +11,10 @@
 #include "station/SeparacaoLote.h"
 #include "TestDatabase.h"
 
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -20,6 +23,14 @@ void exec(const QString &sql)
     Query q;
     q.setSql(sql);
     q.execSQL();
+}
+
+QVariant valor(const QString &sql)
+{
+    Query q;
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QVariant() : QVariant(q.field(0).asInteger());
 }
 
 QString data(const QDate &d)
@@ -54,6 +65,7 @@ private slots:
     void validade();
     void taraSomada();
     void plantaDemo();
+    void listaCandidatasPorEstacao();
 
 private:
     void plantaBase();
@@ -402,6 +414,60 @@ void TstRegrasOrdem::plantaDemo()
         QVERIFY2(k.erro[0] ? c.vERRO.startsWith(QLatin1String(k.erro)) : c.vERRO.isEmpty(),
                  qPrintable(QStringLiteral("%1: \"%2\"").arg(k.preEtiqueta).arg(c.vERRO)));
     }
+}
+
+// Two stations choose orders for the same product on two lines at the same time. The
+// candidate list is one table for everybody; each station must still get its own line's order.
+void TstRegrasOrdem::listaCandidatasPorEstacao()
+{
+    TORVA_VERIFY_DB(
+        exec("INSERT INTO torva_pcp.linha_producao (id_linha_producao, codigo_empresa,"
+             " descricao, tipo_processo, codigo_almoxarifado_producao,"
+             " desativar_controle_pc_produz, permite_selecionar_op)"
+             " VALUES (2, 1, 'Desossa 2', 'D', 6, 0, 0)");
+        exec(QStringLiteral("INSERT INTO torva_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa,"
+                            " id_linha_producao, data_programacao, situacao, prioridade,"
+                            " origem, operacao) VALUES (202, 1, 2, '%1', 'A', 1, 'P', 'P')")
+                 .arg(m_hoje.toString(Qt::ISODate)));
+        exec("INSERT INTO torva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp,"
+             " sequencial_produto, situacao, quantidade, prioridade_producao,"
+             " qtd_minima_pecas, qtd_maxima_pecas) VALUES (2021, 202, 1, 'A', 100, 1, 1, 20)"));
+    m_ctx.relogioServidor = nullptr;
+    std::atomic<int> erradas{0};
+    QStringList falhas;
+    QMutex falhasMutex;
+    auto estacao = [&](int linha, const QString &ordem) {
+        ContextoEstacao ctx;
+        ctx.db = m_ctx.db;
+        ctx.idLinhaSelecionada = linha;
+        ctx.codigoEmpresa = 1;
+        for (int i = 0; i < 40; ++i) {
+            TEstadoCaixa c = caixa("12", 20);
+            c.vLinhaProducao = linha;
+            try {
+                RegrasOrdemProduto regras(ctx, c);
+                regras.DefinirOrigem();
+                regras.SelecionarOrdemProducao(c.FCodigoProduto);
+                if (c.ordemProducao.texto("id_tabela_pcp") != ordem || !c.vERRO.isEmpty())
+                    ++erradas;
+            } catch (const std::exception &e) {
+                QMutexLocker l(&falhasMutex);
+                falhas << QString::fromUtf8(e.what());
+            }
+        }
+    };
+    QThread *a = QThread::create(estacao, 1, QStringLiteral("000000201"));
+    QThread *b = QThread::create(estacao, 2, QStringLiteral("000000202"));
+    a->start();
+    b->start();
+    QVERIFY(a->wait(120000));
+    QVERIFY(b->wait(120000));
+    delete a;
+    delete b;
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join('\n')));
+    QCOMPARE(erradas.load(), 0);
+    // The list leaves nothing behind for the next reader.
+    QCOMPARE(valor("SELECT COUNT(*) FROM torva.clausula_in WHERE chave = 9"), QVariant(0));
 }
 
 QTEST_GUILESS_MAIN(TstRegrasOrdem)
