@@ -391,11 +391,14 @@ void TstSeparacaoLote::amostras()
         }
         const bool amostra = i == 1 || m_lote.posicoesAleatorias.contains(i);
         QCOMPARE(c.vERRO, amostra ? ErroEstacao::ERROR_0020 : QString());
+        // The closing mark stays off while the lot still waits for samples (counted before
+        // this box) and has room.
+        const int marca = amostrasVistas.size() < 3 ? 0 : 1;
         if (amostra)
             amostrasVistas << i;
 
         Query q;
-        q.setSql("SELECT amostra, amostra_automatica, user_separacao_amostra,"
+        q.setSql("SELECT amostra, amostra_automatica, user_separacao_amostra, ultima_etiqueta_lote,"
                  " data_separacao_amostra, id_lote_separacao, sequencia_etiqueta"
                  " FROM torva_pcp.pre_etiqueta WHERE id_pre_etiqueta = :id");
         q.setParam("id", i);
@@ -408,6 +411,7 @@ void TstSeparacaoLote::amostras()
             QCOMPARE(q.value("data_separacao_amostra").toDateTime(), m_agora);
         QCOMPARE(q.value("id_lote_separacao").toDouble(), c.id_lote_separacao);
         QCOMPARE(q.value("sequencia_etiqueta").toInt(), i);
+        QCOMPARE(q.value("ultima_etiqueta_lote").toInt(), marca);
     }
     QCOMPARE(amostrasVistas.size(), 3);
     QCOMPARE(valor("SELECT COUNT(*) FROM torva_pcp.pre_etiqueta WHERE amostra = 'S'").toInt(), 3);
