@@ -131,6 +131,8 @@ private slots:
     void recusas();
     void atomicidade();
     void segundaCaixaRecusadaPeloBanco();
+    void etiquetaNaoImpressa();
+    void bancoIndisponivel();
     void numeroCaixa();
     void janelaPesagem_data();
     void janelaPesagem();
@@ -368,6 +370,69 @@ void TestStationCycle::segundaCaixaRecusadaPeloBanco()
     // A label-not-printed row for the same box is not a second box.
     r.mensagemErro = ErroEstacao::ERROR_9992;
     TORVA_VERIFY_DB(ComandosEstacao::InserirProducaoAutomatica(m_db->database(), r));
+}
+
+void TestStationCycle::etiquetaNaoImpressa()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // The printer port leads to a folder that does not exist.
+    PortNameMap::setOverride(QStringLiteral("LPT1"), m_tmp.filePath(QStringLiteral("sem/LPT1")));
+    Execucao e(m_db->database());
+    const qint64 pre = preLivre();
+    const auto desfecho = e.caixa(leitura(12, pre, 5, 12345));
+    PortNameMap::setOverride(QStringLiteral("LPT1"), m_porta);
+    QCOMPARE(desfecho, CicloProducao::Desfecho::Gravada);
+    QVERIFY(!e.ciclo->ultimaEtiquetaImpressa);
+    QCOMPARE(lotesGravados(pre), 1);
+    Query q;
+    q.setSql(QStringLiteral("select mensagem_erro, id_lote_entrada from torva_pcp.producao_automatica"
+                            " where id_pre_etiqueta = :p order by id_producao_automatica"));
+    q.setParam(QStringLiteral("p"), pre);
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    const qint64 lote = q.fieldByName("id_lote_entrada").asLargeInt();
+    q.next();
+    QCOMPARE(q.fieldByName("mensagem_erro").asString(), ErroEstacao::ERROR_9992);
+    QCOMPARE(q.fieldByName("id_lote_entrada").asLargeInt(), lote);
+    QVERIFY(!e.saida.linhas.filter(ErroEstacao::ERROR_9992).isEmpty());
+    QVERIFY(e.saida.atualizacoes > 0);
+}
+
+void TestStationCycle::bancoIndisponivel()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // No log row can be written at all: the run ends, the row's text is not lost.
+    Database &db = m_db->database();
+    const bool sqlite = db.dialect().isSQLite();
+    if (sqlite) {
+        TORVA_VERIFY_DB(exec(QStringLiteral(
+            "CREATE TRIGGER torva_pcp.trg_sem_log BEFORE INSERT ON producao_automatica"
+            " BEGIN SELECT RAISE(ABORT, 'banco fora'); END")));
+    } else {
+        TORVA_VERIFY_DB(exec(QStringLiteral(
+            "CREATE OR REPLACE FUNCTION torva_pcp.sem_log() RETURNS trigger LANGUAGE plpgsql AS"
+            " $f$ BEGIN RAISE EXCEPTION 'banco fora'; END $f$")));
+        TORVA_VERIFY_DB(exec(QStringLiteral(
+            "CREATE TRIGGER trg_sem_log BEFORE INSERT ON torva_pcp.producao_automatica"
+            " FOR EACH ROW EXECUTE FUNCTION torva_pcp.sem_log()")));
+    }
+    const int antes = valor(QStringLiteral("select count(*) from torva_pcp.lote_entrada")).toInt();
+    {
+        Execucao e(db);
+        e.fonte.entregar(leitura(12, preLivre(), 5, 12345));
+        e.ciclo->Execute();
+        QVERIFY(e.ciclo->vErroThread);
+        const QStringList linhas = e.saida.linhas.filter(ErroEstacao::ERROR_9999 + QLatin1Char('-'));
+        QVERIFY2(!linhas.isEmpty() && linhas.first().contains(QStringLiteral("banco fora")),
+                 qPrintable(e.saida.linhas.join(" | ")));
+        QVERIFY(e.saida.linhas.contains(QStringLiteral("Finally do execute \"Terminate\"")));
+    }
+    QCOMPARE(valor(QStringLiteral("select count(*) from torva_pcp.lote_entrada")).toInt(), antes);
+    TORVA_VERIFY_DB(exec(sqlite ? QStringLiteral("DROP TRIGGER torva_pcp.trg_sem_log")
+                                : QStringLiteral("DROP TRIGGER trg_sem_log ON"
+                                                 " torva_pcp.producao_automatica")));
 }
 
 void TestStationCycle::numeroCaixa()
