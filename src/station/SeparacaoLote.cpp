@@ -183,7 +183,8 @@ void Separacao::executar()
     const TLinhaConsulta ultima = abrirPreEtiqueta(m_produto, 0, m_ordem);
     const double media = ultima.numero(QStringLiteral("media_peso_liquido"));
     const double totalLote = ultima.numero(QStringLiteral("total_peso_liquido"));
-    const int ultimaSequencia = static_cast<int>(ultima.numero(QStringLiteral("ultima_sequencia")));
+    const int ultimaSequencia =
+        static_cast<int>(ultima.numero(QStringLiteral("ultima_sequencia")));
     const QVariant criacaoUltima = ultima.valor(QStringLiteral("data_criacao"));
 
     if (m_destino.n("controle_lote_por_op") == 1) {
@@ -198,7 +199,12 @@ void Separacao::executar()
     const double limiteAtual = loteAtual.numero(QStringLiteral("peso_limite_lote"));
     const double pausa = DiasDeData(agora)
                          - (criacaoUltima.isNull() ? 0 : DiasDeData(criacaoUltima.toDateTime()));
-    const bool continuar = totalLote + m_peso < limiteAtual
+    // The figures of the last box are those of the order's newest lot; when another order's
+    // box opened the current lot since, they say nothing about it, and continuing would number
+    // and fill that lot blindly.
+    const bool mesmoLote =
+        ultima.numero(QStringLiteral("id_lote_separacao")) == idLoteAtual;
+    const bool continuar = mesmoLote && totalLote + m_peso < limiteAtual
                            && pausa <= m_destino.n("tempo_parada_lote");
 
     const double quantidadeProduzir = m_destino.n("quantidade_produzir");

@@ -60,6 +60,7 @@ private slots:
     void ordemIncompletaDeOutra();
     void mensagemOpIncompleta_data();
     void mensagemOpIncompleta();
+    void ordensAlternadas();
     void duasEstacoes();
 
 private:
@@ -486,6 +487,37 @@ void TstSeparacaoLote::mensagemOpIncompleta()
     QCOMPARE(MensagemErroOpIncompleta("77", restante),
              "ERROR_0022: Operação não permitida! A O.P ( 77 ), falta pesar " + texto
                  + " Kg, é necessário concluir a mesma!");
+}
+
+// Two orders of the same product and destination take turns: a box of the first order after
+// the second order opened a lot must not be numbered from the first order's old lot.
+void TstSeparacaoLote::ordensAlternadas()
+{
+    const QString hoje = QStringLiteral("'%1'").arg(m_hoje.toString(Qt::ISODate));
+    TORVA_VERIFY_DB(
+        exec(QStringLiteral("INSERT INTO torva_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa,"
+                            " id_linha_producao, data_programacao, situacao, prioridade)"
+                            " VALUES (301, 1, 1, %1, 'A', 1)").arg(hoje));
+        exec("INSERT INTO torva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp,"
+             " sequencial_produto, situacao, quantidade, tipo_unidade_medida, id_ordem_venda)"
+             " VALUES (3011, 301, 4, 'A', 1000, 'P', 1)"));
+    const QList<int> ordens = {300, 301, 301, 301, 300, 300};
+    for (int i = 0; i < ordens.size(); ++i) {
+        TEstadoCaixa c = caixa(i + 1, 10, ordens.at(i));
+        TORVA_VERIFY_DB(separar(c));
+        QCOMPARE(c.vERRO, QString());
+    }
+    QCOMPARE(valor("SELECT COUNT(*) FROM (SELECT id_lote_separacao, sequencia_etiqueta"
+                   " FROM torva_pcp.pre_etiqueta WHERE id_lote_separacao IS NOT NULL"
+                   " GROUP BY id_lote_separacao, sequencia_etiqueta"
+                   " HAVING COUNT(*) > 1) x").toInt(), 0);
+    QCOMPARE(valor("SELECT COUNT(*) FROM torva_pcp.lote_separacao l"
+                   " WHERE l.peso_produzido <> (SELECT SUM(pe.peso_liquido)"
+                   "   FROM torva_pcp.pre_etiqueta pe"
+                   "  WHERE pe.id_lote_separacao = l.id_lote_separacao)").toInt(), 0);
+    // The last two boxes of order 300 share the lot the first of them opened.
+    QCOMPARE(valor("SELECT COUNT(DISTINCT id_lote_separacao) FROM torva_pcp.pre_etiqueta"
+                   " WHERE id_pre_etiqueta IN (5, 6)").toInt(), 1);
 }
 
 // Two stations, each with its own thread and connection, weigh boxes of one product and date
