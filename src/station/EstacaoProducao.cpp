@@ -12,6 +12,17 @@
 
 #include <QMetaObject>
 
+namespace {
+
+bool ehEsteiraComLigacao(const QString &fornecedor)
+{
+    return fornecedor == QLatin1String("Asuan") || fornecedor == QLatin1String("Aplipack")
+           || fornecedor == QLatin1String("Torfresma")
+           || fornecedor == QString::fromUtf8("WR Automação");
+}
+
+} // namespace
+
 class EstacaoProducao::Saida : public SaidaEstacao
 {
 public:
@@ -104,6 +115,17 @@ bool EstacaoProducao::Iniciar(const Selecao &selecao)
     if (ctx.linhaProducao.isEmpty())
         return false;
     ctx.monitor = [this](const QString &texto) { emit monitor(texto); };
+    // The conveyors' own links are not part of this station: it reads boxes from its serial
+    // reader and scale only, and must not run a conveyor line as if it had them.
+    if (ehEsteiraComLigacao(ctx.vEsteira)) {
+        m_mensagem = QStringLiteral("A esteira \"%1\" desta linha não é atendida por esta"
+                                    " estação (leitor e balança seriais).")
+                         .arg(ctx.vEsteira);
+        DialogService::instance().messageBox(m_mensagem, QStringLiteral(".:: Advertência ::."),
+                                             DialogService::Icon::Warning, DialogService::Ok,
+                                             DialogService::Ok, nullptr);
+        return false;
+    }
 
     if (!m_dispositivos->VerificarPerifericos(m_db, ctx.codigoEmpresa, ctx.nomeEstacao)) {
         m_mensagem = m_dispositivos->mensagem();

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,10 +132,10 @@ void TF_ProducaoAutomatizada::montar()
     cbMonitorar->setObjectName(QStringLiteral("cbMonitorar"));
     btnatualizar = new QToolButton;
     btnatualizar->setObjectName(QStringLiteral("btnatualizar"));
-    btnatualizar->setText(QStringLiteral("⟳"));
+    btnatualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     btnTabelaErros = new QToolButton;
     btnTabelaErros->setObjectName(QStringLiteral("btnTabelaErros"));
-    btnTabelaErros->setText(QStringLiteral("⎙"));
+    btnTabelaErros->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     // The error table report belongs with the error labels.
     btnTabelaErros->setEnabled(false);
 
