@@ -105,7 +105,10 @@ std::vector<ItemBalanca> DispositivosEstacao::ItensBalanca(Database &db, int cod
 void DispositivosEstacao::recusar(const QString &texto)
 {
     m_mensagem = texto;
-    DialogService::instance().messageBox(texto, QStringLiteral(".:: Advertência ::."),
+    DialogService::instance().messageBox(QCoreApplication::translate("DispositivosEstacao",
+                                                                     texto.toUtf8().constData()),
+                                         QCoreApplication::translate("DispositivosEstacao",
+                                                                     ".:: Advertência ::."),
                                          DialogService::Icon::Warning, DialogService::Ok,
                                          DialogService::Ok, nullptr);
 }
@@ -123,14 +126,18 @@ bool DispositivosEstacao::VerificarPerifericos(Database &db, int codigoEmpresa,
         return a.idParametroBalancaItem < b.idParametroBalancaItem;
     });
     if (padroes.empty()) {
-        recusar(QStringLiteral("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."));
+        recusar(QStringLiteral(QT_TRANSLATE_NOOP(
+            "DispositivosEstacao",
+            "ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.")));
         return false;
     }
     const ItemBalanca primeiro = padroes.front();
     m_parametros = CarregarParametrizacaoPeriferico(codigoEmpresa, nomeEstacao,
                                                     primeiro.idParametroBalancaItem);
     if (m_parametros.TerminalSemPortaSerial == 1) {
-        recusar(QStringLiteral("ATENÇÃO! Terminal sem porta serial configurada. Por favor verifique."));
+        recusar(QStringLiteral(QT_TRANSLATE_NOOP(
+            "DispositivosEstacao",
+            "ATENÇÃO! Terminal sem porta serial configurada. Por favor verifique.")));
         return false;
     }
     CriaListaBalanca(itens, codigoEmpresa, nomeEstacao);

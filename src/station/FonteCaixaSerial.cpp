@@ -80,6 +80,12 @@ QString FonteCaixaSerial::LerDadosCaixa(TEstadoCaixa &estado)
         m_pesagemAtiva = true;
         m_saida.status(textoSincronizar());
         const QString peso = pesar(estado);
+        if (m_parar) {
+            // Stopped while weighing: the box is dropped, nothing is written for it.
+            m_pesagemAtiva = false;
+            estado.vERRO.clear();
+            return QString();
+        }
         if (!peso.isEmpty()) {
             const double kg = peso.toDouble();
             leitura += QString::number(std::llround(kg * 1000.0)) + QLatin1Char('g');

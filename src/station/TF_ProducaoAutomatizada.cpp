@@ -33,6 +33,16 @@
 
 namespace {
 
+// Status texts of the reading thread, for the translations.
+[[maybe_unused]] const char *const textosStatus[] = {
+    QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada", "ERP Disponível - Aguardando..."),
+    QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada", "Lendo Peso..."),
+    QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada",
+                      "ERP Disponível - Aguardando Retorno Server Aplipack..."),
+    QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada", "Executando Processo..."),
+    QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada", "ERP Disponível - Aguardando Retorno..."),
+    QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada", "Processando Retorno...")};
+
 const QColor Verde(0, 128, 0);
 const QColor Vermelho(204, 0, 0);
 const QColor Cinza(128, 128, 128);
@@ -79,7 +89,10 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     montar();
     traduzir();
-    connect(m_estacao.get(), &EstacaoProducao::status, edtprogresso, &QLineEdit::setText);
+    // The cycle's status texts are the Portuguese ones; the window shows them translated.
+    connect(m_estacao.get(), &EstacaoProducao::status, this, [this](const QString &texto) {
+        edtprogresso->setText(tr(texto.toUtf8().constData()));
+    });
     connect(m_estacao.get(), &EstacaoProducao::monitor, this,
             &TF_ProducaoAutomatizada::Monitoragem);
     connect(m_estacao.get(), &EstacaoProducao::atualizarGrade, this,
