@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "devices/CarregarParametrizacaoPeriferico.h"
 #include "devices/PortRoutines.h"
+#include "devices/ScalePortDetection.h"
 #include "devices/TextRoutines.h"
 #include "framework/DialogService.h"
 
@@ -183,6 +184,7 @@ void DispositivosEstacao::SetarConfiguracaoBalanca(const ItemBalanca &padrao)
             ComPortBalanca->close();
         ConectarBalanca(ComPortBalanca, m_parametros);
         m_parametros.id_parametro_balanca_item = padrao.idParametroBalancaItem;
+        DetectarPortaSerialBalanca(m_parametros, ComPortBalanca);
     } else if (ssClientBalanca.state() != QAbstractSocket::ConnectedState) {
         if (ComPortBalanca)
             DesconectarDispositivo(ComPortBalanca);

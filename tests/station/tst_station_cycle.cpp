@@ -132,6 +132,7 @@ private slots:
     void atomicidade();
     void segundaCaixaRecusadaPeloBanco();
     void etiquetaNaoImpressa();
+    void itemConcluido();
     void bancoIndisponivel();
     void numeroCaixa();
     void janelaPesagem_data();
@@ -397,6 +398,37 @@ void TestStationCycle::etiquetaNaoImpressa()
     QCOMPARE(q.fieldByName("id_lote_entrada").asLargeInt(), lote);
     QVERIFY(!e.saida.linhas.filter(ErroEstacao::ERROR_9992).isEmpty());
     QVERIFY(e.saida.atualizacoes > 0);
+}
+
+void TestStationCycle::itemConcluido()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // The item the order rules give this product's boxes.
+    Execucao e(m_db->database());
+    const qint64 primeira = preLivre();
+    QCOMPARE(e.caixa(leitura(12, primeira, 5, 12345)), CicloProducao::Desfecho::Gravada);
+    const QVariant item = valor(QStringLiteral(
+        "select le.id_item_tabela_pcp from torva_pcp.producao_automatica pa"
+        " join torva_pcp.lote_entrada le on le.id_lote_entrada = pa.id_lote_entrada"
+        " where pa.id_pre_etiqueta = :p"), {{QStringLiteral("p"), primeira}});
+    QVERIFY(!item.isNull());
+    const int feitas = valor(QStringLiteral("select count(*) from torva_pcp.lote_entrada"
+                                            " where id_item_tabela_pcp = :i and producao = 1"),
+                             {{QStringLiteral("i"), item}})
+                           .toInt();
+    // Counted in units: the next box is the last one the item asks for.
+    TORVA_VERIFY_DB(exec(QStringLiteral("update torva_pcp.item_tabela_pcp set situacao = 'A',"
+                                        " tipo_unidade_medida = 'U', quantidade = :q"
+                                        " where id_item_tabela_pcp = :i"),
+                         {{QStringLiteral("q"), feitas + 1}, {QStringLiteral("i"), item}}));
+    const QString situacao = QStringLiteral("select situacao from torva_pcp.item_tabela_pcp"
+                                            " where id_item_tabela_pcp = :i");
+    QCOMPARE(e.caixa(leitura(12, preLivre(), 5, 12345)), CicloProducao::Desfecho::Gravada);
+    QCOMPARE(valor(situacao, {{QStringLiteral("i"), item}}).toString(), QStringLiteral("C"));
+    TORVA_VERIFY_DB(exec(QStringLiteral("update torva_pcp.item_tabela_pcp set situacao = 'A',"
+                                        " quantidade = 1000000 where id_item_tabela_pcp = :i"),
+                         {{QStringLiteral("i"), item}}));
 }
 
 void TestStationCycle::bancoIndisponivel()
