@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <map>
-#include <tuple>
 
 namespace {
 
@@ -47,7 +46,9 @@ std::vector<ItemBalanca> DispositivosEstacao::ItensBalanca(Database &db, int cod
 {
     Query q(&db);
     q.setSql(QStringLiteral(
-        "SELECT pbi.id_parametro_balanca_item, COALESCE(pbi.porta, p.porta) porta, pbi.ip,"
+        "SELECT pbi.id_parametro_balanca_item,"
+        " CASE WHEN COALESCE(pbi.comunicacao, 'S') = 'I' THEN pbi.porta"
+        "      ELSE COALESCE(pbi.porta, p.porta) END porta, pbi.ip,"
         " pbi.ip_porta, COALESCE(pbi.comunicacao, 'S') comunicacao, COALESCE(pbi.padrao, 1) padrao"
         "  FROM torva_pcp.parametro_balanca_item pbi"
         "  JOIN torva_pcp.parametro_balanca p ON p.id_parametro_balanca = pbi.id_parametro_balanca"
@@ -57,46 +58,30 @@ std::vector<ItemBalanca> DispositivosEstacao::ItensBalanca(Database &db, int cod
     q.setParam(QStringLiteral("codigo_empresa"), codigoEmpresa);
     q.setParam(QStringLiteral("nome_estacao"), nomeEstacao);
     q.open();
-    struct Bruto
-    {
-        ItemBalanca item;
-        QString porta, ip;
-        int ipPorta;
-    };
-    std::vector<Bruto> brutos;
-    for (q.first(); !q.eof(); q.next()) {
-        Bruto b;
-        b.item.idParametroBalancaItem = q.fieldByName(QStringLiteral("id_parametro_balanca_item")).asInteger();
-        b.porta = q.fieldByName(QStringLiteral("porta")).asString().trimmed();
-        b.ip = q.fieldByName(QStringLiteral("ip")).asString().trimmed();
-        b.ipPorta = q.fieldByName(QStringLiteral("ip_porta")).asInteger();
-        b.item.comunicacao = q.fieldByName(QStringLiteral("comunicacao")).asString();
-        b.item.padrao = q.fieldByName(QStringLiteral("padrao")).asInteger();
-        b.item.porta = b.porta;
-        if (b.porta.isEmpty() && b.ipPorta > 0)
-            b.item.porta = b.ip + QLatin1Char(':') + QString::number(b.ipPorta);
-        brutos.push_back(b);
-    }
-    // INDICE: position of the item's port among the station's distinct ports, ordered by
-    // port, network port and address.
-    std::map<std::tuple<QString, int, QString>, int> portas;
-    for (const Bruto &b : brutos)
-        portas.emplace(std::make_tuple(b.porta, b.ipPorta, b.ip), 0);
-    std::map<QString, int> indicePorChave;
-    int i = 0;
-    for (auto &p : portas) {
-        const Bruto *dono = nullptr;
-        for (const Bruto &b : brutos)
-            if (std::make_tuple(b.porta, b.ipPorta, b.ip) == p.first)
-                dono = &b;
-        if (dono && !indicePorChave.count(dono->item.porta))
-            indicePorChave[dono->item.porta] = i++;
-    }
     std::vector<ItemBalanca> itens;
-    for (Bruto &b : brutos) {
-        b.item.INDICE = indicePorChave[b.item.porta];
-        itens.push_back(b.item);
+    for (q.first(); !q.eof(); q.next()) {
+        ItemBalanca it;
+        it.idParametroBalancaItem =
+            q.fieldByName(QStringLiteral("id_parametro_balanca_item")).asInteger();
+        it.comunicacao = q.fieldByName(QStringLiteral("comunicacao")).asString();
+        it.padrao = q.fieldByName(QStringLiteral("padrao")).asInteger();
+        it.porta = q.fieldByName(QStringLiteral("porta")).asString().trimmed();
+        const int ipPorta = q.fieldByName(QStringLiteral("ip_porta")).asInteger();
+        // A network scale is known by its address and port.
+        if (it.porta.isEmpty() && ipPorta > 0)
+            it.porta = q.fieldByName(QStringLiteral("ip")).asString().trimmed() + QLatin1Char(':')
+                       + QString::number(ipPorta);
+        itens.push_back(it);
     }
+    // INDICE: the position of the item's port among the station's distinct ports, in order.
+    std::map<QString, int> indices;
+    for (const ItemBalanca &it : itens)
+        indices.emplace(it.porta, 0);
+    int i = 0;
+    for (auto &par : indices)
+        par.second = i++;
+    for (ItemBalanca &it : itens)
+        it.INDICE = indices[it.porta];
     std::stable_sort(itens.begin(), itens.end(), [](const ItemBalanca &a, const ItemBalanca &b) {
         return a.INDICE < b.INDICE;
     });

@@ -13,6 +13,7 @@
 #include "station/CamposLeitura.h"
 #include "station/CicloProducao.h"
 #include "station/ComandosEstacao.h"
+#include "station/DispositivosEstacao.h"
 #include "station/ErrosEstacao.h"
 #include "station/EstacaoProducao.h"
 #include "station/FonteCaixaMemoria.h"
@@ -137,6 +138,7 @@ private slots:
     void numeroCaixa();
     void janelaPesagem_data();
     void janelaPesagem();
+    void listaBalancas();
     void recusasPartida_data();
     void recusasPartida();
 
@@ -546,6 +548,40 @@ void TestStationCycle::janelaPesagem()
         QCOMPARE(lida.mid(25), fim);
     TORVA_VERIFY_DB(exec(QStringLiteral("update torva_pcp.linha_producao set timeout_pesagem = 3000"
                                         " where id_linha_producao = 905")));
+}
+
+void TestStationCycle::listaBalancas()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // Three scales: the default one on COM7, another on COM3, a network one without a port.
+    TORVA_VERIFY_DB(exec(QStringLiteral(
+        "insert into torva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao,"
+        " porta, porta_leitor, caracter_estab, inicio_string, fim_string)"
+        " values (88, 1, 'DUAS', 'COM5', 'COM6', 'S', 2, 3)")));
+    TORVA_VERIFY_DB(exec(QStringLiteral(
+        "insert into torva_pcp.parametro_balanca_item (id_parametro_balanca_item,"
+        " id_parametro_balanca, id_balanca, padrao, comunicacao, ip, ip_porta, porta) values"
+        " (881, 88, 1, 1, 'S', NULL, NULL, 'COM7'), (882, 88, 1, 0, 'S', NULL, NULL, 'COM3'),"
+        " (883, 88, 1, 0, 'I', '10.0.0.5', 4001, NULL)")));
+    const std::vector<ItemBalanca> itens =
+        DispositivosEstacao::ItensBalanca(m_db->database(), 1, QStringLiteral("DUAS"));
+    QCOMPARE(int(itens.size()), 3);
+    QMap<int, QPair<QString, int>> porItem;
+    for (const ItemBalanca &it : itens)
+        porItem.insert(it.idParametroBalancaItem, {it.porta, it.INDICE});
+    QCOMPARE(porItem.value(883), qMakePair(QStringLiteral("10.0.0.5:4001"), 0));
+    QCOMPARE(porItem.value(882), qMakePair(QStringLiteral("COM3"), 1));
+    QCOMPARE(porItem.value(881), qMakePair(QStringLiteral("COM7"), 2));
+
+    TextosCompartilhados textos;
+    DispositivosEstacao d(textos);
+    QVERIFY(d.VerificarPerifericos(m_db->database(), 1, QStringLiteral("DUAS")));
+    QCOMPARE(d.quantidadeBalancas(), 3);
+    QVERIFY(qobject_cast<QTcpSocket *>(d.FListaDeBalanca[0].get()));
+    // The default item's INDICE picks the port that is opened.
+    QCOMPARE(static_cast<QObject *>(d.ComPortBalanca), d.FListaDeBalanca[2].get());
+    d.Fechar();
 }
 
 void TestStationCycle::recusasPartida_data()
