@@ -54,6 +54,10 @@
 <context>
     <name>TF_ProducaoAutomatizada</name>
     <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
         <source>Linha de Produção</source>
         <translation>Línea de Producción</translation>
     </message>

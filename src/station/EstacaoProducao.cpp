@@ -10,6 +10,8 @@
 #include "framework/DialogService.h"
 #include "framework/ValueLookups.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 
 namespace {
@@ -51,7 +53,7 @@ EstacaoProducao::~EstacaoProducao()
 {
     if (m_thread) {
         m_thread->Parar();
-        m_thread->wait();
+        AguardarFim();
         delete m_thread;
     }
 }
@@ -107,7 +109,7 @@ bool EstacaoProducao::Iniciar(const Selecao &selecao)
         // A thread still finishing its last box: let it end before a new one starts.
         disconnect(m_thread, nullptr, this, nullptr);
         m_thread->Parar();
-        m_thread->wait();
+        AguardarFim();
         delete m_thread;
         m_dispositivos->Fechar();
     }
@@ -162,7 +164,16 @@ bool EstacaoProducao::AguardarFim(int limiteMs)
 {
     if (!m_thread)
         return true;
-    return limiteMs < 0 ? m_thread->wait() : m_thread->wait(QDeadlineTimer(limiteMs));
+    // The label generator of the box in hand may need this thread (its message window):
+    // keep serving events while waiting, or both would wait for ever.
+    QDeadlineTimer prazo = limiteMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                        : QDeadlineTimer(limiteMs);
+    while (!m_thread->wait(QDeadlineTimer(10))) {
+        if (prazo.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 void EstacaoProducao::ExecutarDepoisThread()

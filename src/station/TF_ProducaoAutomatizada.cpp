@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "framework/DialogService.h"
 #include "framework/ServerFunctions.h"
 #include "framework/TerminalName.h"
 #include "framework/WindowRegistry.h"
@@ -337,7 +338,14 @@ void TF_ProducaoAutomatizada::btnInicioClick()
         for (int i = 0; i < Q_Processo->fieldCount(); ++i)
             s.processo.insert(Q_Processo->field(i).name().toLower(), Q_Processo->field(i).value());
     mmMonitorar->clear();
-    if (m_estacao->Iniciar(s))
+    bool iniciou = false;
+    try {
+        iniciou = m_estacao->Iniciar(s);
+    } catch (const DbError &e) {
+        DialogService::instance().messageBox(e.message(), tr("Erro"), DialogService::Icon::Error,
+                                             DialogService::Ok, DialogService::Ok, this);
+    }
+    if (iniciou)
         ControlarProcesso(true);
 }
 
