@@ -97,6 +97,7 @@ public:
     {
     }
     std::vector<double> tempos;
+    std::vector<double> etiquetas;
     int gravadas = 0;
     QString falha;
 
@@ -127,6 +128,7 @@ protected:
             }
             ++gravadas;
             tempos.push_back(ms);
+            etiquetas.push_back(ciclo.ultimaDuracaoEtiquetaMs);
         }
     }
 
@@ -192,7 +194,7 @@ int main(int argc, char **argv)
         QFile::copy(dir.filePath(f), dir.filePath(QString(f).replace(QLatin1String("ciclo"),
                                                                      QLatin1String("bare"))));
 
-    std::vector<double> tempos;
+    std::vector<double> tempos, etiquetas;
     {
         Database db(QStringLiteral("Data_Base"));
         db.setParams({QStringLiteral("BACKEND=sqlite"), QStringLiteral("DATABASE=") + base});
@@ -211,6 +213,7 @@ int main(int argc, char **argv)
             return 1;
         }
         tempos = corredor.tempos;
+        etiquetas = corredor.etiquetas;
     }
 
     std::vector<double> nus;
@@ -248,6 +251,13 @@ int main(int argc, char **argv)
     std::printf("  bare statements  p50 %7.3f ms   p99 %7.3f ms   (%.1f statements a box)\n", n50,
                 n99, double(comandos) / double(std::max<size_t>(1, g_comandos.size())));
     std::printf("  ratio            p50 %7.2f      p99 %7.2f\n", p50 / n50, p99 / n99);
+    std::vector<double> semEtiqueta;
+    for (size_t i = 0; i < tempos.size(); ++i)
+        semEtiqueta.push_back(tempos[i] - etiquetas[i]);
+    std::printf("  of the cycle: label job p50 %7.3f ms   p99 %7.3f ms;"
+                " the rest p50 %7.3f ms   p99 %7.3f ms\n",
+                percentil(etiquetas, 0.5), percentil(etiquetas, 0.99),
+                percentil(semEtiqueta, 0.5), percentil(semEtiqueta, 0.99));
     std::printf("  targets: p99 <= 8 ms and <= 1.5 x bare: %s\n",
                 p99 <= 8.0 && p99 <= 1.5 * n99 ? "met" : "NOT met");
     return 0;

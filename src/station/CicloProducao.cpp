@@ -13,6 +13,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 
+#include <QElapsedTimer>
 #include <cstdio>
 #include <random>
 
@@ -207,7 +208,10 @@ CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
     }
 
     if (gravada) {
+        QElapsedTimer relogioEtiqueta;
+        relogioEtiqueta.start();
         ultimaEtiquetaImpressa = gravacao.ImprimirEtiqueta(1, ultimoNumeroCaixa);
+        ultimaDuracaoEtiquetaMs = double(relogioEtiqueta.nsecsElapsed()) / 1e6;
         if (!ultimaEtiquetaImpressa) {
             // The box stays recorded; the operator must know its label needs a reprint.
             estado.vERRO = ErroEstacao::ERROR_9992;

@@ -44,6 +44,8 @@ public:
     // Box number and label verdict of the last recorded box (monitor, tests, benchmark).
     QString ultimoNumeroCaixa;
     bool ultimaEtiquetaImpressa = false;
+    // How long the last label job took, from its request to its end (ms).
+    double ultimaDuracaoEtiquetaMs = 0;
 
     // Validation steps 11 (order and product rules) and 12 (lot separation and sampling).
     std::function<void(ContextoEstacao &, TEstadoCaixa &)> regrasOrdemProduto;
