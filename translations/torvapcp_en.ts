@@ -208,4 +208,11 @@
         <translation>ATTENTION! Terminal without a configured serial port. Please check.</translation>
     </message>
 </context>
+<context>
+    <name>EstacaoProducao</name>
+    <message>
+        <source>A esteira "%1" desta linha não é atendida por esta estação (leitor e balança seriais).</source>
+        <translation>The "%1" conveyor of this line is not served by this station (serial reader and scale).</translation>
+    </message>
+</context>
 </TS>

@@ -208,4 +208,11 @@
         <translation>¡ATENCIÓN! Terminal sin puerto serial configurado. Por favor verifique.</translation>
     </message>
 </context>
+<context>
+    <name>EstacaoProducao</name>
+    <message>
+        <source>A esteira "%1" desta linha não é atendida por esta estação (leitor e balança seriais).</source>
+        <translation>La cinta "%1" de esta línea no es atendida por esta estación (lector y balanza seriales).</translation>
+    </message>
+</context>
 </TS>

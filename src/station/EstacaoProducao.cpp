@@ -120,10 +120,13 @@ bool EstacaoProducao::Iniciar(const Selecao &selecao)
     // The conveyors' own links are not part of this station: it reads boxes from its serial
     // reader and scale only, and must not run a conveyor line as if it had them.
     if (ehEsteiraComLigacao(ctx.vEsteira)) {
-        m_mensagem = QStringLiteral("A esteira \"%1\" desta linha não é atendida por esta"
-                                    " estação (leitor e balança seriais).")
+        m_mensagem = QCoreApplication::translate(
+                         "EstacaoProducao", "A esteira \"%1\" desta linha não é atendida por"
+                                            " esta estação (leitor e balança seriais).")
                          .arg(ctx.vEsteira);
-        DialogService::instance().messageBox(m_mensagem, QStringLiteral(".:: Advertência ::."),
+        DialogService::instance().messageBox(m_mensagem,
+                                             QCoreApplication::translate("DispositivosEstacao",
+                                                                         ".:: Advertência ::."),
                                              DialogService::Icon::Warning, DialogService::Ok,
                                              DialogService::Ok, nullptr);
         return false;

@@ -14,6 +14,7 @@
 #include "station/EstacaoProducao.h"
 #include "station/ModeloGradeProducao.h"
 #include "station/TF_ProducaoAutomatizada.h"
+#include "station/TextosCompartilhados.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,6 +46,7 @@ private slots:
     void recusaPartida_data();
     void recusaPartida();
     void fecharRodando();
+    void falhaSemRegistroParaJanela();
     void coresMensagem_data();
     void coresMensagem();
     void coresGrade();
@@ -195,6 +197,49 @@ void TestStationWindow::fecharRodando()
     janela->close();
     QTRY_VERIFY(!janela);
     QVERIFY(!thread || thread->isFinished());
+}
+
+void TestStationWindow::falhaSemRegistroParaJanela()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // No log row can be written: the reading thread ends, the window goes back to stopped and
+    // the row's text is in the monitor.
+    const bool sqlite = m_db->database().dialect().isSQLite();
+    Query q;
+    if (sqlite) {
+        q.setSql(QStringLiteral("CREATE TRIGGER torva_pcp.trg_sem_log BEFORE INSERT ON"
+                                " producao_automatica BEGIN SELECT RAISE(ABORT, 'banco fora'); END"));
+        TORVA_VERIFY_DB(q.execSQL());
+    } else {
+        q.setSql(QStringLiteral("CREATE OR REPLACE FUNCTION torva_pcp.sem_log() RETURNS trigger"
+                                " LANGUAGE plpgsql AS $f$ BEGIN RAISE EXCEPTION 'banco fora'; END $f$"));
+        TORVA_VERIFY_DB(q.execSQL());
+        q.setSql(QStringLiteral("CREATE TRIGGER trg_sem_log BEFORE INSERT ON"
+                                " torva_pcp.producao_automatica FOR EACH ROW EXECUTE FUNCTION"
+                                " torva_pcp.sem_log()"));
+        TORVA_VERIFY_DB(q.execSQL());
+    }
+    QPointer<TF_ProducaoAutomatizada> janela = abrir(QStringLiteral("DEMO"));
+    auto *btn = janela->findChild<QPushButton *>(QStringLiteral("btnInicio"));
+    btn->click();
+    QVERIFY(janela->rodando());
+    // The reader's text as its port would deliver it: a pre-label that does not exist.
+    QTest::qWait(100);
+    janela->estacao().textos().definir(TextosCompartilhados::vRetornoComPortLeitor,
+                                       QStringLiteral("0000000120009999999R1005%"));
+    QTRY_COMPARE_WITH_TIMEOUT(btn->text(), QStringLiteral("Iniciar"), 10000);
+    QVERIFY(!janela->rodando());
+    auto *status = janela->findChild<QLineEdit *>(QStringLiteral("edtprogresso"));
+    QCOMPARE(status->text(), QStringLiteral("Parado"));
+    const QString monitor =
+        janela->findChild<QPlainTextEdit *>(QStringLiteral("mmMonitorar"))->toPlainText();
+    QVERIFY2(monitor.contains(ErroEstacao::ERROR_9999 + QStringLiteral("-")), qPrintable(monitor));
+    QVERIFY(monitor.contains(QStringLiteral("banco fora")));
+    janela->close();
+    q.setSql(sqlite ? QStringLiteral("DROP TRIGGER torva_pcp.trg_sem_log")
+                    : QStringLiteral("DROP TRIGGER trg_sem_log ON torva_pcp.producao_automatica"));
+    TORVA_VERIFY_DB(q.execSQL());
 }
 
 void TestStationWindow::coresMensagem_data()
