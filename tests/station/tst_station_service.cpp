@@ -210,6 +210,8 @@ void TestStationService::partidaRecusada_data()
                                << "ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.";
     QTest::newRow("unknown line") << QStringList{"--line", "999"}
                                   << "Linha de produção 999 não encontrada";
+    QTest::newRow("conveyor line") << QStringList{"--line", "902"}
+                                   << "A esteira \"Aplipack\" desta linha não é atendida";
 }
 
 void TestStationService::partidaRecusada()
