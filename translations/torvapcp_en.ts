@@ -157,4 +157,168 @@
             <translation>Information</translation>
         </message>
     </context>
+    <context>
+        <name>TF_ProducaoAutomatizada</name>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Linha de Produção</source>
+            <translation>Production Line</translation>
+        </message>
+        <message>
+            <source>Data de Produção</source>
+            <translation>Production Date</translation>
+        </message>
+        <message>
+            <source>Estação de Trabalho</source>
+            <translation>Workstation</translation>
+        </message>
+        <message>
+            <source>Monitorar</source>
+            <translation>Monitor</translation>
+        </message>
+        <message>
+            <source>Atualizar registros</source>
+            <translation>Refresh records</translation>
+        </message>
+        <message>
+            <source>Imprimir tabela de erros</source>
+            <translation>Print error table</translation>
+        </message>
+        <message>
+            <source>Legendas:</source>
+            <translation>Legend:</translation>
+        </message>
+        <message>
+            <source>Erros gerais</source>
+            <translation>General errors</translation>
+        </message>
+        <message>
+            <source>Caixa já utilizada</source>
+            <translation>Box already used</translation>
+        </message>
+        <message>
+            <source>Iniciar</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Parar</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>Parado</source>
+            <translation>Stopped</translation>
+        </message>
+        <message>
+            <source>Produção Automática - Asuan</source>
+            <translation>Automatic Production - Asuan</translation>
+        </message>
+        <message>
+            <source>Produção Automática - Conexão Balança/Leitor Serial</source>
+            <translation>Automatic Production - Serial Scale/Reader Connection</translation>
+        </message>
+        <message>
+            <source>Aguardando iniciar o processo...</source>
+            <translation>Waiting to start the process...</translation>
+        </message>
+        <message>
+            <source>Aguardando a pesagem...</source>
+            <translation>Waiting for the weighing...</translation>
+        </message>
+        <message>
+            <source>ERP Disponível - Aguardando...</source>
+            <translation>ERP Available - Waiting...</translation>
+        </message>
+        <message>
+            <source>Lendo Peso...</source>
+            <translation>Reading Weight...</translation>
+        </message>
+        <message>
+            <source>ERP Disponível - Aguardando Retorno Server Aplipack...</source>
+            <translation>ERP Available - Waiting for Aplipack Server Reply...</translation>
+        </message>
+        <message>
+            <source>Executando Processo...</source>
+            <translation>Running Process...</translation>
+        </message>
+        <message>
+            <source>ERP Disponível - Aguardando Retorno...</source>
+            <translation>ERP Available - Waiting for Reply...</translation>
+        </message>
+        <message>
+            <source>Processando Retorno...</source>
+            <translation>Processing Reply...</translation>
+        </message>
+    </context>
+    <context>
+        <name>ModeloGradeProducao</name>
+        <message>
+            <source>Registro</source>
+            <translation>Record</translation>
+        </message>
+        <message>
+            <source>Serial</source>
+            <translation>Serial</translation>
+        </message>
+        <message>
+            <source>Produto</source>
+            <translation>Product</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>Peso Bruto</source>
+            <translation>Gross Weight</translation>
+        </message>
+        <message>
+            <source>Tara</source>
+            <translation>Tare</translation>
+        </message>
+        <message>
+            <source>Peso Liquido</source>
+            <translation>Net Weight</translation>
+        </message>
+        <message>
+            <source>Qtd</source>
+            <translation>Qty</translation>
+        </message>
+        <message>
+            <source>OP</source>
+            <translation>PO</translation>
+        </message>
+        <message>
+            <source>Número</source>
+            <translation>Number</translation>
+        </message>
+        <message>
+            <source>Mensagem</source>
+            <translation>Message</translation>
+        </message>
+    </context>
+    <context>
+        <name>DispositivosEstacao</name>
+        <message>
+            <source>.:: Advertência ::.</source>
+            <translation>.:: Warning ::.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.</source>
+            <translation>ATTENTION! No scales are configured. Please check.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Terminal sem porta serial configurada. Por favor verifique.</source>
+            <translation>ATTENTION! Terminal without a configured serial port. Please check.</translation>
+        </message>
+    </context>
+    <context>
+        <name>EstacaoProducao</name>
+        <message>
+            <source>A esteira "%1" desta linha não é atendida por esta estação (leitor e balança seriais).</source>
+            <translation>The "%1" conveyor of this line is not served by this station (serial reader and scale).</translation>
+        </message>
+    </context>
 </TS>

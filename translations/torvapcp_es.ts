@@ -157,4 +157,168 @@
             <translation>Información</translation>
         </message>
     </context>
+    <context>
+        <name>TF_ProducaoAutomatizada</name>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Linha de Produção</source>
+            <translation>Línea de Producción</translation>
+        </message>
+        <message>
+            <source>Data de Produção</source>
+            <translation>Fecha de Producción</translation>
+        </message>
+        <message>
+            <source>Estação de Trabalho</source>
+            <translation>Estación de Trabajo</translation>
+        </message>
+        <message>
+            <source>Monitorar</source>
+            <translation>Monitorear</translation>
+        </message>
+        <message>
+            <source>Atualizar registros</source>
+            <translation>Actualizar registros</translation>
+        </message>
+        <message>
+            <source>Imprimir tabela de erros</source>
+            <translation>Imprimir tabla de errores</translation>
+        </message>
+        <message>
+            <source>Legendas:</source>
+            <translation>Leyendas:</translation>
+        </message>
+        <message>
+            <source>Erros gerais</source>
+            <translation>Errores generales</translation>
+        </message>
+        <message>
+            <source>Caixa já utilizada</source>
+            <translation>Caja ya utilizada</translation>
+        </message>
+        <message>
+            <source>Iniciar</source>
+            <translation>Iniciar</translation>
+        </message>
+        <message>
+            <source>Parar</source>
+            <translation>Detener</translation>
+        </message>
+        <message>
+            <source>Parado</source>
+            <translation>Detenido</translation>
+        </message>
+        <message>
+            <source>Produção Automática - Asuan</source>
+            <translation>Producción Automática - Asuan</translation>
+        </message>
+        <message>
+            <source>Produção Automática - Conexão Balança/Leitor Serial</source>
+            <translation>Producción Automática - Conexión Balanza/Lector Serial</translation>
+        </message>
+        <message>
+            <source>Aguardando iniciar o processo...</source>
+            <translation>Esperando iniciar el proceso...</translation>
+        </message>
+        <message>
+            <source>Aguardando a pesagem...</source>
+            <translation>Esperando el pesaje...</translation>
+        </message>
+        <message>
+            <source>ERP Disponível - Aguardando...</source>
+            <translation>ERP Disponible - Esperando...</translation>
+        </message>
+        <message>
+            <source>Lendo Peso...</source>
+            <translation>Leyendo Peso...</translation>
+        </message>
+        <message>
+            <source>ERP Disponível - Aguardando Retorno Server Aplipack...</source>
+            <translation>ERP Disponible - Esperando Retorno Server Aplipack...</translation>
+        </message>
+        <message>
+            <source>Executando Processo...</source>
+            <translation>Ejecutando Proceso...</translation>
+        </message>
+        <message>
+            <source>ERP Disponível - Aguardando Retorno...</source>
+            <translation>ERP Disponible - Esperando Retorno...</translation>
+        </message>
+        <message>
+            <source>Processando Retorno...</source>
+            <translation>Procesando Retorno...</translation>
+        </message>
+    </context>
+    <context>
+        <name>ModeloGradeProducao</name>
+        <message>
+            <source>Registro</source>
+            <translation>Registro</translation>
+        </message>
+        <message>
+            <source>Serial</source>
+            <translation>Serie</translation>
+        </message>
+        <message>
+            <source>Produto</source>
+            <translation>Producto</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Descripción</translation>
+        </message>
+        <message>
+            <source>Peso Bruto</source>
+            <translation>Peso Bruto</translation>
+        </message>
+        <message>
+            <source>Tara</source>
+            <translation>Tara</translation>
+        </message>
+        <message>
+            <source>Peso Liquido</source>
+            <translation>Peso Neto</translation>
+        </message>
+        <message>
+            <source>Qtd</source>
+            <translation>Cant</translation>
+        </message>
+        <message>
+            <source>OP</source>
+            <translation>OP</translation>
+        </message>
+        <message>
+            <source>Número</source>
+            <translation>Número</translation>
+        </message>
+        <message>
+            <source>Mensagem</source>
+            <translation>Mensaje</translation>
+        </message>
+    </context>
+    <context>
+        <name>DispositivosEstacao</name>
+        <message>
+            <source>.:: Advertência ::.</source>
+            <translation>.:: Advertencia ::.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.</source>
+            <translation>¡ATENCIÓN! No existen balanzas parametrizadas. Por favor verifique.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Terminal sem porta serial configurada. Por favor verifique.</source>
+            <translation>¡ATENCIÓN! Terminal sin puerto serial configurado. Por favor verifique.</translation>
+        </message>
+    </context>
+    <context>
+        <name>EstacaoProducao</name>
+        <message>
+            <source>A esteira "%1" desta linha não é atendida por esta estação (leitor e balança seriais).</source>
+            <translation>La cinta "%1" de esta línea no es atendida por esta estación (lector y balanza seriales).</translation>
+        </message>
+    </context>
 </TS>

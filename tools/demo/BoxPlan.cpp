@@ -12,8 +12,12 @@ const QList<TipoCaixa> kSequencia = {
     TipoCaixa::PreEtiquetaDesconhecida, TipoCaixa::PreEtiquetaUsada,
     TipoCaixa::PesoAcima,  TipoCaixa::BalancaInstavel,
     TipoCaixa::Boa,        TipoCaixa::PesoAbaixo,
-    TipoCaixa::AmostraNaoColetada,
+    TipoCaixa::AmostraNaoColetada, TipoCaixa::LeituraTamanhoErrado,
+    TipoCaixa::LinhaNaoAtribuida,
 };
+
+// A pre-label of the deboning line, which is not an automated line.
+constexpr qint64 PreEtiquetaOutraLinha = 9069001;
 
 // Gross weights of good boxes, kg; the demo items accept 5 to 30 kg net.
 const QList<double> kPesosBons = {12.345, 23.870, 18.215, 15.640, 21.905, 9.480, 27.150};
@@ -93,6 +97,9 @@ QString descricaoTipo(TipoCaixa tipo)
     case TipoCaixa::BalancaInstavel: return QStringLiteral("scale never settles");
     case TipoCaixa::PesoAbaixo: return QStringLiteral("weight below the item's limit");
     case TipoCaixa::AmostraNaoColetada: return QStringLiteral("sample not collected");
+    case TipoCaixa::LeituraTamanhoErrado: return QStringLiteral("reader text of 24 characters");
+    case TipoCaixa::LinhaNaoAtribuida:
+        return QStringLiteral("pre-label of a line the station may not run");
     }
     return {};
 }
@@ -130,6 +137,9 @@ PlanoLote planejarLote(int idLinha, int quantidade)
             if (!amostras.isEmpty())
                 pe = amostras.first();
             break;
+        case TipoCaixa::LinhaNaoAtribuida:
+            pe = {PreEtiquetaOutraLinha, QStringLiteral("12")};
+            break;
         default:
             if (!livres.isEmpty())
                 pe = livres.takeFirst();
@@ -145,6 +155,8 @@ PlanoLote planejarLote(int idLinha, int quantidade)
         c.preEtiqueta = pe.id;
         c.codigoProduto = pe.codigoProduto;
         c.leitura = montarLeitura(pe.codigoProduto, pe.id, c.pecas);
+        if (c.tipo == TipoCaixa::LeituraTamanhoErrado)
+            c.leitura.chop(1);
         switch (c.tipo) {
         case TipoCaixa::PesoAcima: c.pesoBruto = 31.250; break;
         case TipoCaixa::PesoAbaixo: c.pesoBruto = 5.100; break;

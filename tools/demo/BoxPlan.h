@@ -14,6 +14,8 @@ enum class TipoCaixa {
     BalancaInstavel,
     PesoAbaixo,
     AmostraNaoColetada,
+    LeituraTamanhoErrado,
+    LinhaNaoAtribuida,
 };
 
 struct CaixaPlanejada
@@ -23,7 +25,7 @@ struct CaixaPlanejada
     qint64 preEtiqueta = 0;
     QString codigoProduto;
     int pecas = 0;
-    QString leitura;         // the 25 characters the code reader sends
+    QString leitura;         // what the code reader sends (25 characters for a sound label)
     double pesoBruto = 0;    // kg on the scale
     bool balancaAssenta = true; // false: the scale keeps swinging for the whole window
 };

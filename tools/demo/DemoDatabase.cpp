@@ -2,39 +2,17 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "host/serverobjects/ServerObjects.h"
 
 #include "HostOptions.h"
 
 #include <stdexcept>
 
-std::unique_ptr<Database> DemoDatabase::open(const QString &path)
+QStringList DemoDatabase::parametros(const QString &caminho, QString *senha, QString *erro)
 {
-    ServerObjects::registerSqliteFunctions();
-    auto db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-    // A server URL as the host takes it; anything else is the SQLite file.
-    QStringList params{QStringLiteral("BACKEND=sqlite"), QStringLiteral("DATABASE=") + path};
-    if (path.startsWith(QLatin1String("postgres"))) {
-        QString password;
-        QString error;
-        params = HostOptions::paramsForUrl(path, &password, &error);
-        if (params.isEmpty())
-            throw std::runtime_error(error.toStdString());
-        if (!password.isEmpty())
-            params << QStringLiteral("PASSWORD=") + password;
-    }
-    db->setParams(params);
-    // The company is session state, per connection: the label generator's thread opens a
-    // connection of its own and must see the same company as the station.
-    db->afterConnect = [](Database &database) {
-        Query q(&database);
-        q.setSql(database.dialect().callSql(QStringLiteral("TORVA.PKG_TORVA.SET_EMPRESA"),
-                                            {QStringLiteral("empresa")}));
-        q.setParam(QStringLiteral("empresa"), Empresa);
-        q.execSQL();
-    };
-    db->open();
-    return db;
+    const QString url = caminho.startsWith(QLatin1String("postgres"))
+                            ? caminho
+                            : QStringLiteral("sqlite:") + caminho;
+    return HostOptions::paramsForUrl(url, senha, erro);
 }
 
 DemoDatabase::LinhaSerial DemoDatabase::linhaSerial()

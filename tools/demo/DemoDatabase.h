@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Database;
@@ -11,9 +12,9 @@ namespace DemoDatabase {
 constexpr int Empresa = 1;
 inline const QString Estacao = QStringLiteral("DEMO");
 
-// Opens the SQLite file as "Data_Base"; every connection of it (the label thread's too)
-// starts with the demo company selected. Raises DbError.
-std::unique_ptr<Database> open(const QString &path);
+// The connection parameters for --db: a SQLite file path or a postgresql:// URL. Empty with
+// the reason in *erro when the text is neither.
+QStringList parametros(const QString &caminho, QString *senha, QString *erro);
 
 // The automated line of the company read by the station's own serial reader and scale
 // (a conveyor supplier other than the four with links of their own).

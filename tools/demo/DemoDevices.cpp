@@ -2,8 +2,6 @@
 
 #include "devices/CarregarParametrizacaoPeriferico.h"
 #include "devices/PortNameMap.h"
-#include "devices/PortRoutines.h"
-#include "devices/ScaleDecoderSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,25 +63,6 @@ bool DemoDevices::iniciar(int codigoEmpresa, const QString &estacao, const QStri
 
     leitorSimulado.setFraming(m_parametros.StringInicioLeitor.toLatin1(),
                               m_parametros.StringFimLeitor.toLatin1());
-    if (!ConectarLeitor(&portaLeitor, &pacoteLeitor, m_parametros)) {
-        *erro = QStringLiteral("the reader port ") + m_parametros.PortaComunicacaoLeitor
-                + QStringLiteral(" did not open");
-        return false;
-    }
-
-    // As the station sets up a serial scale: packets cut on the frame characters, then the
-    // port opened with the scale's settings and the decoder given the frame layout.
-    pacoteBalanca.setComPort(&portaBalanca);
-    pacoteBalanca.setStartString(caracter(m_parametros.CaracterInicio));
-    pacoteBalanca.setStopString(caracter(m_parametros.CaracterFim));
-    if (!ConectarBalanca(&portaBalanca, m_parametros)) {
-        *erro = QStringLiteral("the scale port ") + m_parametros.PortaComunicacao
-                + QStringLiteral(" did not open");
-        return false;
-    }
-    if (m_parametros.TipoRotinaBalanca == QLatin1String("G"))
-        configurarBalancaGenerica(balanca, m_parametros);
-
     esvaziarBalanca();
     balancaSimulada.start(IntervaloQuadrosMs);
     return true;
@@ -93,8 +72,6 @@ void DemoDevices::fechar()
 {
     balancaSimulada.stop();
     leitorSimulado.stop();
-    DesconectarDispositivo(&portaLeitor);
-    DesconectarDispositivo(&portaBalanca);
     PortNameMap::clearOverrides();
 }
 

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "devices/DataPacket.h"
-#include "devices/TBalanca.h"
 #include "devices/TParametrizacaoPeriferico.h"
 
 #include "ReaderSimulator.h"
 #include "ScaleSimulator.h"
 
-#include <QSerialPort>
 #include <QString>
 
-// The station's devices for the demo: the simulated code reader and scale on
-// pseudo-terminals behind the station's own port names, the printer port as a file, and the
-// station's reader and scale ports opened through the port routines with the settings the
-// plant stores for station DEMO.
+// The world around the demo's station: the simulated code reader and scale on
+// pseudo-terminals behind the station's own port names, and the printer port as a file. The
+// station opens its ports itself.
 class DemoDevices
 {
 public:
@@ -40,11 +36,6 @@ public:
 
     ReaderSimulator leitorSimulado;
     ScaleSimulator balancaSimulada;
-    QSerialPort portaLeitor;
-    QSerialPort portaBalanca;
-    DataPacket pacoteLeitor;
-    DataPacket pacoteBalanca;
-    TBalanca balanca;
 
     static constexpr int IntervaloQuadrosMs = 100;
 

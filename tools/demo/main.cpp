@@ -1,11 +1,11 @@
-// torva-demo: the demo plant's serial station, end to end against simulated devices. The
-// code reader and the scale are simulators on pseudo-terminals behind the station's port
-// names, the printer port is a file, the database is the SQLite demo plant. Each box of the
-// batch is read, weighed, checked, recorded and labelled (or refused) as the station does.
+// torva-demo: the demo plant's serial station, end to end. The real station (the same code
+// as torva-station) runs for the demo's serial line; the code reader and the scale are
+// simulators on pseudo-terminals behind the station's port names, the printer port is a
+// file. Each box of the batch is put on the scale and its pre-label read; what became of it
+// is what the station wrote in its log.
 //
-//   torva-demo --db .run/demo/plant.db [--boxes N] [--out DIR] [--weighing-ms MS]
+//   torva-demo --db PATH|postgresql://... [--boxes N] [--out DIR] [--weighing-ms MS]
 
-#include "BoxCycle.h"
 #include "BoxPlan.h"
 #include "ConsoleDialogService.h"
 #include "DemoDatabase.h"
@@ -13,12 +13,16 @@
 #include "DemoOptions.h"
 #include "DemoReport.h"
 #include "Monitor.h"
+#include "ServicoEstacao.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Query.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -28,93 +32,157 @@ QTextStream &err()
     return stream;
 }
 
+// Serves events until pronto() or the time is up.
+bool aguardar(int ms, const std::function<bool()> &pronto)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (pronto())
+            return true;
+        QThread::msleep(2);
+    }
+    return pronto();
+}
+
+qint64 ultimoRegistro()
+{
+    Query q;
+    q.setSql(QStringLiteral("SELECT COALESCE(MAX(id_producao_automatica), 0)"
+                            " FROM torva_pcp.producao_automatica"));
+    q.open();
+    return q.field(0).asLargeInt();
+}
+
+// The station's rows written after `desde`.
+void lerVeredito(ResultadoCaixa &r, qint64 desde)
+{
+    Query q;
+    q.setSql(QStringLiteral("SELECT pa.mensagem_erro, le.numero_caixa, le.peso"
+                            "  FROM torva_pcp.producao_automatica pa"
+                            "  LEFT JOIN torva_pcp.lote_entrada le"
+                            "    ON le.id_lote_entrada = pa.id_lote_entrada"
+                            " WHERE pa.id_producao_automatica > :desde"
+                            " ORDER BY pa.id_producao_automatica"));
+    q.setParam(QStringLiteral("desde"), desde);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        r.mensagens << q.field(0).asString();
+        if (!q.field(1).isNull()) {
+            r.numeroCaixa = q.field(1).asString();
+            r.pesoLiquido = q.field(2).asFloat();
+        }
+    }
+}
+
 int executar(const DemoOptions &opcoes, ConsoleDialogService &dialogos)
 {
-    std::unique_ptr<Database> db;
-    try {
-        db = DemoDatabase::open(opcoes.databasePath);
-    } catch (const DbError &e) {
-        err() << "torva-demo: cannot open the database: " << e.message() << Qt::endl;
-        return 1;
+    QString senha, erro;
+    const QStringList parametros = DemoDatabase::parametros(opcoes.databasePath, &senha, &erro);
+    if (parametros.isEmpty()) {
+        err() << "torva-demo: " << erro << Qt::endl;
+        return 2;
     }
-
+    std::unique_ptr<Database> db;
     DemoDatabase::LinhaSerial linha;
     PlanoLote plano;
     try {
+        db = ServicoEstacao::abrirBanco(parametros, senha, DemoDatabase::Empresa);
         linha = DemoDatabase::linhaSerial();
+        if (opcoes.weighingMs > 0) {
+            // The demo plant's own line: a shorter weighing window keeps the batch quick.
+            Query q;
+            q.setSql(QStringLiteral("UPDATE torva_pcp.linha_producao SET timeout_pesagem = :ms"
+                                    " WHERE id_linha_producao = :linha"));
+            q.setParam(QStringLiteral("ms"), opcoes.weighingMs);
+            q.setParam(QStringLiteral("linha"), linha.id);
+            q.execSQL();
+            linha.timeoutPesagem = opcoes.weighingMs;
+        }
         plano = planejarLote(linha.id, opcoes.boxes);
-    } catch (const DbError &e) {
-        err() << "torva-demo: reading the demo plant failed: " << e.message() << Qt::endl;
-        return 1;
     } catch (const std::exception &e) {
-        err() << "torva-demo: " << e.what() << Qt::endl;
+        err() << "torva-demo: the demo plant cannot be used: " << e.what() << Qt::endl;
         return 1;
     }
 
     DemoDevices dispositivos;
-    QString erro;
-    bool iniciou = false;
-    try {
-        iniciou = dispositivos.iniciar(DemoDatabase::Empresa, DemoDatabase::Estacao,
-                                       opcoes.outputDir, &erro);
-    } catch (const DbError &e) {
-        erro = e.message();
-    }
-    if (!iniciou) {
-        err() << "torva-demo: station set-up failed: " << erro << Qt::endl;
+    if (!dispositivos.iniciar(DemoDatabase::Empresa, DemoDatabase::Estacao, opcoes.outputDir,
+                              &erro)) {
+        err() << "torva-demo: simulators: " << erro << Qt::endl;
         return 1;
     }
-
-    // The station waits 7 s when a line has no window of its own.
-    const int janela = opcoes.weighingMs > 0   ? opcoes.weighingMs
-                       : linha.timeoutPesagem > 0 ? linha.timeoutPesagem
-                                                 : 7000;
+    const TParametrizacaoPeriferico &p = dispositivos.parametros();
     Monitor::plain(QStringLiteral("Station %1 of company %2, line %3 \"%4\"")
                        .arg(DemoDatabase::Estacao)
                        .arg(DemoDatabase::Empresa)
                        .arg(linha.id)
                        .arg(linha.descricao));
-    const TParametrizacaoPeriferico &p = dispositivos.parametros();
     Monitor::plain(QStringLiteral("  reader %1 -> %2 (simulator), scale %3 -> %4 (simulator), "
                                   "printer %5 -> %6")
                        .arg(p.PortaComunicacaoLeitor, dispositivos.ptyLeitor(),
                             p.PortaComunicacao, dispositivos.ptyBalanca(),
                             p.portaImpressora1.trimmed(), dispositivos.arquivoImpressora()));
     Monitor::plain(QStringLiteral("  weighing window %1 ms, %2 boxes")
-                       .arg(janela)
+                       .arg(linha.timeoutPesagem)
                        .arg(plano.caixas.size()));
     if (!plano.aviso.isEmpty())
         Monitor::plain(QStringLiteral("  note: ") + plano.aviso);
-    Monitor::line(QStringLiteral("ERP Disponível - Aguardando..."));
 
-    BoxCycle ciclo(dispositivos, linha, janela, opcoes.outputDir);
+    ServicoEstacao servico(*db);
+    int caixasTerminadas = 0;
+    bool encerrado = false;
+    QObject::connect(&servico.estacao(), &EstacaoProducao::atualizarGrade,
+                     [&caixasTerminadas] { ++caixasTerminadas; });
+    QObject::connect(&servico, &ServicoEstacao::encerrado, [&encerrado](int) { encerrado = true; });
+    if (!servico.iniciar(linha.id, {}, DemoDatabase::Estacao)) {
+        err() << "torva-demo: the station refused to start: " << servico.mensagem() << Qt::endl;
+        return 1;
+    }
+
     QList<ResultadoCaixa> resultados;
-    bool falhou = false;
+    const int limite = linha.timeoutPesagem + 20000;
     for (const CaixaPlanejada &caixa : std::as_const(plano.caixas)) {
-        resultados.append(ciclo.executar(caixa));
-        falhou = falhou || !resultados.last().falha.isEmpty();
-        // A port that stopped answering takes every later box with it.
-        if (resultados.last().falha.startsWith(QLatin1String("no ")))
+        ResultadoCaixa r;
+        r.plano = caixa;
+        Monitor::plain();
+        Monitor::line(QStringLiteral("demo: box %1 of the batch, %2, pre-label %3")
+                          .arg(caixa.numero)
+                          .arg(descricaoTipo(caixa.tipo))
+                          .arg(caixa.preEtiqueta));
+        const qint64 desde = ultimoRegistro();
+        const int antes = caixasTerminadas;
+        // Let the station clear the previous box's texts and wait for this one.
+        aguardar(150, [] { return false; });
+        dispositivos.colocarCaixa(caixa.pesoBruto, caixa.balancaAssenta, quint32(caixa.numero));
+        dispositivos.leitorSimulado.sendReading(caixa.leitura);
+        r.respondeu = aguardar(limite, [&] { return caixasTerminadas > antes || encerrado; })
+                      && !encerrado;
+        dispositivos.esvaziarBalanca();
+        lerVeredito(r, desde);
+        resultados.append(r);
+        if (encerrado)
             break;
     }
+    servico.parar();
+    aguardar(limite, [&encerrado] { return encerrado; });
     dispositivos.fechar();
-    // Label generators release themselves through the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     DemoReport::imprimir(resultados, p.portaImpressora1.trimmed(),
-                         dispositivos.arquivoImpressora(), opcoes.outputDir,
-                         dialogos.shownCount());
-    return falhou || resultados.isEmpty() ? 1 : 0;
+                         dispositivos.arquivoImpressora(), dialogos.shownCount());
+    for (const ResultadoCaixa &r : std::as_const(resultados))
+        if (!r.respondeu)
+            return 1;
+    return resultados.isEmpty() ? 1 : 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Headless unless the caller chose a platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The station name the library reads (label resolution, second copies) is this one.
     qputenv("ClientName", DemoDatabase::Estacao.toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("torva-demo"));

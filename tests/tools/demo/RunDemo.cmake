@@ -38,7 +38,7 @@ if(NOT host_rc EQUAL 0)
 endif()
 
 execute_process(
-  COMMAND ${DEMO} --db ${demo_db} --boxes 8 --weighing-ms 1200 --out ${WORKDIR}/labels
+  COMMAND ${DEMO} --db ${demo_db} --boxes 11 --weighing-ms 1200 --out ${WORKDIR}/labels
   WORKING_DIRECTORY ${WORKDIR}
   RESULT_VARIABLE demo_rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
@@ -49,14 +49,17 @@ if(NOT demo_rc EQUAL 0)
   message(FATAL_ERROR "torva-demo exited with ${demo_rc}:\n${err}")
 endif()
 
-# Every kind of box ends the way the plant's data says it must.
+# Every kind of box ends the way the station's own log rows say, as the plant's data wants.
 foreach(expected
-    "8 boxes: 3 recorded with a label, 5 refused, 0 chain failures"
+    "11 boxes: 3 recorded with a label, 8 refused, 0 recorded without a label, 0 without an answer"
     "refused ERROR_0004: "
     "refused ERROR_0005: "
     "refused ERROR_0009: "
     "refused ERROR_0002: "
     "refused ERROR_0008: "
+    "refused ERROR_0018: "
+    "refused ERROR_0019: .*: 0000000[0-9]+R10[0-9][0-9]\n"
+    "refused ERROR_0014: "
     "Gerado Numero Caixa:00000001005"
     "Valor Retorno GetValue\\(PLC\\) valido: 0000000120009050001R1005%12345g")
   if(NOT out MATCHES "${expected}")
@@ -64,16 +67,15 @@ foreach(expected
   endif()
 endforeach()
 
-# One label per good box, rendered from the box layout with that box's data.
-file(GLOB labels ${WORKDIR}/labels/caixa_*.zpl)
-list(LENGTH labels count)
+# The printer port got one label per recorded box, each rendered from the box layout.
+file(READ ${WORKDIR}/labels/LPT1.prn labels)
+string(REGEX MATCHALL "\\^XA" starts "${labels}")
+list(LENGTH starts count)
 if(NOT count EQUAL 3)
-  message(FATAL_ERROR "expected 3 label files, found ${count}: ${labels}")
+  message(FATAL_ERROR "expected 3 labels at LPT1, found ${count}:\n${labels}")
 endif()
-file(READ ${WORKDIR}/labels/caixa_00000001005.zpl first)
-foreach(expected "^\\^XA" "Picanha Bovina Resfriada" "Peso Líquido: 11.895 kg"
-                 "FD00000001005\\^FS" "\\^XZ")
-  if(NOT first MATCHES "${expected}")
-    message(FATAL_ERROR "label of box 00000001005 lacks ${expected}:\n${first}")
+foreach(expected "Picanha Bovina Resfriada" "Peso Líquido: 11.895 kg" "FD00000001005\\^FS")
+  if(NOT labels MATCHES "${expected}")
+    message(FATAL_ERROR "the labels at LPT1 lack ${expected}:\n${labels}")
   endif()
 endforeach()

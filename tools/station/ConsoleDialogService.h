@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-// Nobody sits at the demo's station: every box and message window is written to the monitor
+// Nobody sits at a headless station: every box and message window is written to the monitor
 // and answered with its default button, so nothing ever blocks.
 class ConsoleDialogService : public DialogService
 {

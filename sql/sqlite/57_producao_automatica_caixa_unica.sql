@@ -1,0 +1,10 @@
+-- One recorded box per pre-label: two stations reading the same pre-label at once cannot
+-- both record it; the second insert is refused and that station logs the box as used.
+CREATE UNIQUE INDEX IF NOT EXISTS torva_pcp.ux_producao_automatica_caixa
+    ON producao_automatica (id_pre_etiqueta)
+ WHERE id_lote_entrada IS NOT NULL AND mensagem_erro = 'Gerado Lote Entrada';
+
+-- The station looks these up for every box; a day's rows must not make each box slower.
+CREATE INDEX IF NOT EXISTS torva_pcp.ix_producao_automatica_pre ON producao_automatica (id_pre_etiqueta);
+CREATE INDEX IF NOT EXISTS torva_pcp.ix_producao_automatica_data ON producao_automatica (data_criacao);
+CREATE INDEX IF NOT EXISTS torva_pcp.ix_lote_entrada_item ON lote_entrada (id_item_tabela_pcp);

@@ -1,0 +1,240 @@
+#include "CicloProducao.h"
+
+#include "CamposLeitura.h"
+#include "ComandosEstacao.h"
+#include "ContextoEstacao.h"
+#include "ErrosEstacao.h"
+#include "FonteCaixa.h"
+#include "GravacaoCaixa.h"
+#include "RegrasOrdemProduto.h"
+#include "SeparacaoLote.h"
+#include "SaidaEstacao.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+QString textoDoErro(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        return db->driverText().isEmpty() ? db->message()
+                                          : db->message() + QLatin1Char(' ') + db->driverText();
+    return QString::fromUtf8(e.what());
+}
+
+void rollbackSilencioso(Database &db)
+{
+    try {
+        if (db.inTransaction())
+            db.rollback();
+    } catch (...) {
+        // The connection is gone: the server drops the open transaction with it.
+    }
+}
+
+} // namespace
+
+CicloProducao::CicloProducao(ContextoEstacao &contexto, FonteCaixa &fonte, SaidaEstacao &saida,
+                             std::atomic<bool> &pararSolicitado)
+    : parar(pararSolicitado), m_ctx(contexto), m_fonte(fonte), m_saida(saida)
+{
+    regrasOrdemProduto = ValidarRegrasOrdemProduto;
+    separacaoLote = SepararLote;
+}
+
+void CicloProducao::Execute()
+{
+    m_saida.status(m_fonte.textoAguardando());
+    FStringAnterior.clear();
+    m_ctx.semear(std::random_device{}());
+    try {
+        while (!parar)
+            ExecutarCiclo();
+    } catch (const std::exception &e) {
+        FalhaInesperada(textoDoErro(e));
+    } catch (...) {
+        FalhaInesperada(QStringLiteral("erro desconhecido"));
+    }
+    m_fonte.Encerrar();
+    m_ctx.monitorar(QStringLiteral("Finally do execute \"LiberaQuerys\""));
+    m_ctx.monitorar(QStringLiteral("Finally do execute \"Terminate\""));
+    parar = true;
+}
+
+void CicloProducao::FalhaInesperada(const QString &texto)
+{
+    m_ctx.monitorar(QStringLiteral("ERRO: \"except on E : Exception do\"") + texto);
+    rollbackSilencioso(*m_ctx.db);
+    estado.vERRO = ErroEstacao::ERROR_9999;
+    m_fonte.FalhaCiclo(estado, texto);
+    vErroThread = true;
+    try {
+        GravacaoCaixa(m_ctx, estado).GravarFalhaCiclo(texto);
+    } catch (const std::exception &e) {
+        // The database is gone: the row cannot be written, its text must not be lost.
+        const QString linha = estado.vERRO + QLatin1Char('-') + texto;
+        m_ctx.monitorar(linha);
+        m_ctx.monitorar(QStringLiteral("ERRO: ") + textoDoErro(e));
+        std::fprintf(stderr, "torva station: %s\n  row not written: %s\n",
+                     linha.toLocal8Bit().constData(), textoDoErro(e).toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    m_saida.atualizarGrade();
+}
+
+void CicloProducao::ValidarLeitura()
+{
+    Database &db = *m_ctx.db;
+    const CamposLeitura campos = CamposLeitura::cortar(estado.FRetorno);
+    TEstadoCaixa &c = estado;
+
+    c.FCodigoProduto = campos.codigoProduto;
+    if (c.FCodigoProduto.isEmpty() || c.FCodigoProduto == QLatin1String("0")) {
+        c.vERRO = ErroEstacao::ERROR_0001;
+        return;
+    }
+    c.FNumeroCaixa = campos.numeroCaixa;
+    if (campos.semPreEtiqueta()) {
+        c.vERRO = ErroEstacao::ERROR_0001;
+        return;
+    }
+    if (ComandosEstacao::CaixaJaUtilizada(db, c.FNumeroCaixa)) {
+        c.vERRO = ErroEstacao::ERROR_0005;
+        return;
+    }
+    const TLinhaConsulta pre = ComandosEstacao::BuscarPreEtiquetaLinha(db, c.FNumeroCaixa);
+    if (pre.vazia()) {
+        c.vERRO = ErroEstacao::ERROR_0004;
+        return;
+    }
+    c.vLinhaProducao = int(pre.numero(QStringLiteral("id_linha_producao")));
+    c.vEmpresa = pre.numero(QStringLiteral("codigo_empresa"));
+
+    const TLinhaConsulta linha = ComandosEstacao::BuscarLinhaProducao(db, c.vLinhaProducao);
+    if (linha.vazia()) {
+        c.vERRO = ErroEstacao::ERROR_0014;
+        return;
+    }
+    c.vImprimiEtiquetaErro = int(linha.numero(QStringLiteral("imprime_etiqueta_erro")));
+
+    if (pre.texto(QStringLiteral("amostra")) == QLatin1String("S")
+        && pre.nulo(QStringLiteral("data_coleta_amostra"))) {
+        c.vERRO = ErroEstacao::ERROR_0018;
+        return;
+    }
+
+    const QVariant sif = ComandosEstacao::BuscarSif(db, c.vEmpresa);
+    m_ctx.codigoSIF = sif.isValid() && !sif.isNull() ? sif.toString() : QStringLiteral("0");
+
+    c.FTemperatura = campos.temperatura;
+    c.FTipoLinha = campos.tipoLinha;
+
+    c.FPeso = campos.pesoTexto;
+    c.Peso_Gravar = campos.pesoKg;
+    if (!campos.pesoValido()) {
+        c.Peso_Gravar = 0;
+        c.vERRO = ErroEstacao::ERROR_0002;
+        return;
+    }
+
+    c.FPecas = campos.pecas;
+    if (m_ctx.vEsteira == QLatin1String("Asuan")
+        && (c.FPecas.trimmed().isEmpty() || c.FPecas == QLatin1String("00"))) {
+        c.vERRO = ErroEstacao::ERROR_0010;
+        return;
+    }
+}
+
+CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
+{
+    Database &db = *m_ctx.db;
+    estado.LimparVariaveis();
+    m_fonte.NovaCaixa();
+
+    const QString leitura = m_fonte.LerDadosCaixa(estado);
+    estado.FRetorno = leitura;
+    if (leitura.isEmpty() && estado.vERRO.isEmpty())
+        return Desfecho::SemCaixa;
+    if (!leitura.isEmpty() && m_fonte.ignoraLeituraRepetida() && leitura == FStringAnterior)
+        return Desfecho::SemCaixa;
+
+    if (!leitura.isEmpty()) {
+        m_ctx.monitorar(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + leitura);
+        m_saida.status(m_fonte.textoSincronizar());
+        if (m_fonte.ignoraLeituraRepetida())
+            FStringAnterior = leitura;
+    }
+
+    if (estado.vERRO.isEmpty())
+        ValidarLeitura();
+    if (estado.vERRO.isEmpty() && regrasOrdemProduto)
+        regrasOrdemProduto(m_ctx, estado);
+
+    GravacaoCaixa gravacao(m_ctx, estado);
+    bool gravada = false;
+    bool linhaErroGravada = false;
+    double idLog = 0;
+    if (estado.vERRO.isEmpty()) {
+        // Lot separation, pre-label marks, lot entry, item completion and log row: all or
+        // nothing.
+        db.startTransaction();
+        try {
+            if (separacaoLote)
+                separacaoLote(m_ctx, estado, estadoLote);
+            if (estado.vERRO.isEmpty()) {
+                ultimoNumeroCaixa = gravacao.GravarCaixa();
+                gravada = true;
+            } else {
+                idLog = gravacao.GravarCaixaRecusada();
+                linhaErroGravada = true;
+            }
+            db.commit();
+        } catch (const std::exception &e) {
+            rollbackSilencioso(db);
+            gravada = false;
+            linhaErroGravada = false;
+            idLog = 0;
+            if (!ComandosEstacao::ehCaixaDuplicada(e))
+                throw;
+            // Another station recorded this pre-label first.
+            estado.vERRO = ErroEstacao::ERROR_0005;
+            estado.vIdLoteEntrada = 0;
+        }
+    }
+
+    if (gravada) {
+        QElapsedTimer relogioEtiqueta;
+        relogioEtiqueta.start();
+        ultimaEtiquetaImpressa = gravacao.ImprimirEtiqueta(1, ultimoNumeroCaixa);
+        ultimaDuracaoEtiquetaMs = double(relogioEtiqueta.nsecsElapsed()) / 1e6;
+        if (!ultimaEtiquetaImpressa) {
+            // The box stays recorded; the operator must know its label needs a reprint.
+            estado.vERRO = ErroEstacao::ERROR_9992;
+            gravacao.GravarEtiquetaNaoImpressa();
+            m_ctx.monitorar(ErroEstacao::ERROR_9992 + QStringLiteral(" - caixa ")
+                            + ultimoNumeroCaixa + QStringLiteral(", pré-etiqueta ")
+                            + estado.FNumeroCaixa.trimmed());
+        }
+        m_fonte.CaixaGravada(estado);
+        m_saida.status(m_fonte.textoAguardando());
+        m_saida.atualizarGrade();
+        return Desfecho::Gravada;
+    }
+
+    if (m_fonte.ignoraLeituraRepetida())
+        FStringAnterior = leitura;
+    if (!linhaErroGravada)
+        idLog = gravacao.GravarCaixaRecusada();
+    m_ctx.monitorar(estado.vERRO);
+    if (estado.vImprimiEtiquetaErro == 1 && imprimirEtiquetaErro && idLog != 0)
+        imprimirEtiquetaErro(idLog);
+    m_fonte.CaixaRecusada(estado);
+    m_saida.status(m_fonte.textoAguardando());
+    m_saida.atualizarGrade();
+    return Desfecho::Recusada;
+}

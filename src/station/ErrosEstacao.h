@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+// The station's refusal and failure texts. vERRO always holds the whole text, code included,
+// and that text is what the log row stores in mensagem_erro.
+namespace ErroEstacao {
+
+inline const QString ERROR_0001 =
+    QStringLiteral("ERROR_0001: Não leitura de pré-etiqueta na balança");
+inline const QString ERROR_0002 = QStringLiteral("ERROR_0002: Não leitura de peso na balança");
+inline const QString ERROR_0003 =
+    QStringLiteral("ERROR_0003: Peso fora do range ou diferente com o primário");
+inline const QString ERROR_0004 =
+    QStringLiteral("ERROR_0004: Código não gerado no encaixotamento (Caixa não existe)");
+inline const QString ERROR_0005 =
+    QStringLiteral("ERROR_0005: Código com etiqueta de caixa gerada (Caixa já utilizada)");
+inline const QString ERROR_0006 = QStringLiteral("ERROR_0006: Código sem ordem de produção");
+inline const QString ERROR_0007 = QStringLiteral("ERROR_0007: Peso médio não coincide com pesagem");
+inline const QString ERROR_0008 = QStringLiteral("ERROR_0008: Peso abaixo do permitido");
+inline const QString ERROR_0009 = QStringLiteral("ERROR_0009: Peso acima do permitido");
+inline const QString ERROR_0010 = QStringLiteral("ERROR_0010: Não leitura de quantidade de peças");
+inline const QString ERROR_0011 =
+    QStringLiteral("ERROR_0011: Quantidade de peças abaixo do permitido");
+inline const QString ERROR_0012 =
+    QStringLiteral("ERROR_0012: Quantidade de peças acima do permitido");
+inline const QString ERROR_0013 = QStringLiteral("ERROR_0013: Quantidade de OP acima do permitido");
+inline const QString ERROR_0014 = QStringLiteral(
+    "ERROR_0014: Linha de produção não está ativa ou não pertence a linha automática");
+inline const QString ERROR_0015 = QStringLiteral(
+    "ERROR_0015: Utilização de peso padrão fora do limite mínimo e máximo permitidos");
+inline const QString ERROR_0016 = QStringLiteral("ERROR_0016: Item já concluído!");
+inline const QString ERROR_0017 = QStringLiteral(
+    "ERROR_0017: Quantidade de peça informada ultrapassou a quantidade restante possível em "
+    "relação a matéria prima que entrou na produção!");
+inline const QString ERROR_0018 = QStringLiteral("ERROR_0018: Coleta de amostra não realizada!");
+inline const QString ERROR_0019 = QStringLiteral(
+    "ERROR_0019: Layout de etiqueta com diferença no tamanho de caracteres permitidos.");
+inline const QString ERROR_0020 = QStringLiteral("ERROR_0020: Caixa selecionada para amostra.");
+inline const QString ERROR_0021 = QStringLiteral(
+    "ERROR_0021: Esta O.P já atingiu a quantidade de peso programada para este produto!");
+inline const QString ERROR_0022 = QStringLiteral("ERROR_0022: Falta pesar o restante da O.P");
+inline const QString ERROR_9992 =
+    QStringLiteral("ERROR_9992: Erro na impressão da etiqueta testeira");
+inline const QString ERROR_9999 = QStringLiteral("ERROR_9999: Erro geral");
+
+// The reading kept for a reader text of the wrong length.
+inline const QString LeituraZerada = QStringLiteral("00000000000000000000000000000g");
+
+// The message of a recorded box's log row.
+inline const QString GeradoLoteEntrada = QStringLiteral("Gerado Lote Entrada");
+
+// The code of an error text ("ERROR_0005: ..." gives 5), or -1 when the text holds none.
+// Positions 7-10 of the trimmed text, as the grid reads them.
+int codigoErro(const QString &mensagem);
+
+} // namespace ErroEstacao

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ContextoEstacao.h"
+#include "DispositivosEstacao.h"
+#include "SaidaEstacao.h"
+#include "TextosCompartilhados.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class Database;
+#include "TThreadLeitura.h"
+
+// Starting and stopping the station, without widgets: what the Start and Stop buttons do.
+// Lives on the window's thread with the devices; the reading thread reports back through the
+// signals, which reach this thread as queued calls.
+class EstacaoProducao : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EstacaoProducao(Database &db, QObject *parent = nullptr);
+    ~EstacaoProducao() override;
+
+    // What the window's selections give the start.
+    struct Selecao
+    {
+        int idLinha = 0;        // 0: "TODAS"
+        QVariantMap linha;      // the line's row of Q_Empresa (empty: read here)
+        QDate data;
+        QString nomeEstacao;
+        QVariantMap processo;   // current row of Q_Processo
+    };
+
+    // Sets the station up and starts the reading thread. False when the start was refused:
+    // mensagem() holds the text shown (empty when the line was not found).
+    bool Iniciar(const Selecao &selecao);
+    // Asks the thread to stop: the box in hand finishes or is abandoned, nothing half-written.
+    void Parar();
+    // Waits for the reading thread to end; false on timeout.
+    bool AguardarFim(int limiteMs = -1);
+
+    bool rodando() const;
+    QString mensagem() const { return m_mensagem; }
+    TextosCompartilhados &textos() { return m_textos; }
+    DispositivosEstacao &dispositivos() { return *m_dispositivos; }
+    TThreadLeitura *thread() const { return m_thread; }
+
+    // Reads the context of a start: line, company parameters, station settings, process,
+    // utiliza_rendimento. Raises DbError.
+    static ContextoEstacao MontarContexto(Database &db, const Selecao &selecao);
+
+signals:
+    void status(const QString &texto);
+    void monitor(const QString &texto);
+    void atualizarGrade();
+    void erroMensagem(const QString &texto);
+    // The reading thread ended; comErro: an unexpected error ended it.
+    void terminou(bool comErro);
+
+private slots:
+    void ExecutarDepoisThread();
+
+private:
+    class Saida;
+    Database &m_db;
+    TextosCompartilhados m_textos;
+    std::unique_ptr<DispositivosEstacao> m_dispositivos;
+    std::unique_ptr<Saida> m_saida;
+    QPointer<TThreadLeitura> m_thread;
+    QString m_mensagem;
+};

@@ -1,0 +1,23 @@
+#include "TextosCompartilhados.h"
+
+#include <QMutexLocker>
+
+void TextosCompartilhados::definir(Texto t, const QString &valor)
+{
+    QMutexLocker trava(&m_mutex);
+    m_textos[t] = valor;
+}
+
+QString TextosCompartilhados::ler(Texto t) const
+{
+    QMutexLocker trava(&m_mutex);
+    return m_textos[t];
+}
+
+QString TextosCompartilhados::tomar(Texto t)
+{
+    QMutexLocker trava(&m_mutex);
+    QString valor = m_textos[t];
+    m_textos[t].clear();
+    return valor;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+
+// The last texts the devices delivered (written by the device events on the window's thread)
+// and that the reading thread polls and clears. Every read and write takes the lock, so
+// neither thread ever sees half a text.
+class TextosCompartilhados
+{
+public:
+    enum Texto {
+        vRetornoComPortLeitor,
+        vRetornoComPortBalanca,
+        vRetornossClientBalanca,
+        vRetornossClientAutomatizacao,
+        vRetornossServerAutomatizacao,
+        QuantidadeTextos
+    };
+
+    void definir(Texto t, const QString &valor);
+    QString ler(Texto t) const;
+    // Reads and clears in one step.
+    QString tomar(Texto t);
+    void limpar(Texto t) { definir(t, QString()); }
+
+private:
+    mutable QMutex m_mutex;
+    QString m_textos[QuantidadeTextos];
+};

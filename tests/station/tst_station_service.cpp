@@ -1,0 +1,276 @@
+// torva-station as a process against the reader and scale simulators: a kill in the middle of
+// a run leaves every recorded box whole and none twice; SIGTERM stops it cleanly; refused
+// starts print the station's message and exit non-zero.
+
+#include "TestDatabase.h"
+
+#include "ReaderSimulator.h"
+#include "ScaleSimulator.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "host/serverobjects/SchemaInstaller.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+
+QVariant valor(const QString &sql)
+{
+    Query q;
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0).value();
+}
+
+int registros()
+{
+    return valor(QStringLiteral("select count(*) from torva_pcp.producao_automatica")).toInt();
+}
+
+// What a crash must never leave: a recorded log row without its lot entry, a lot entry
+// without its recorded log row, or a pre-label recorded twice.
+QString falhasIntegridade()
+{
+    QStringList f;
+    if (int n = valor(QStringLiteral(
+                          "select count(*) from torva_pcp.producao_automatica pa"
+                          " where pa.mensagem_erro = 'Gerado Lote Entrada' and not exists"
+                          " (select 1 from torva_pcp.lote_entrada le"
+                          "   where le.id_lote_entrada = pa.id_lote_entrada)"))
+                    .toInt())
+        f << QStringLiteral("%1 recorded rows without lot entry").arg(n);
+    if (int n = valor(QStringLiteral(
+                          "select count(*) from torva_pcp.lote_entrada le"
+                          " where le.nome_terminal = 'DEMO' and 1 <> (select count(*)"
+                          "  from torva_pcp.producao_automatica pa"
+                          "  where pa.id_lote_entrada = le.id_lote_entrada"
+                          "    and pa.mensagem_erro = 'Gerado Lote Entrada')"))
+                    .toInt())
+        f << QStringLiteral("%1 lot entries without exactly one recorded row").arg(n);
+    if (int n = valor(QStringLiteral(
+                          "select count(*) from (select id_pre_etiqueta"
+                          " from torva_pcp.producao_automatica"
+                          " where mensagem_erro = 'Gerado Lote Entrada'"
+                          " group by id_pre_etiqueta having count(*) > 1) d"))
+                    .toInt())
+        f << QStringLiteral("%1 pre-labels recorded twice").arg(n);
+    return f.join(QStringLiteral("; "));
+}
+
+QByteArray quadro(double peso)
+{
+    return QByteArray("\x02ST,GS,+") + QByteArray::number(peso, 'f', 3).rightJustified(9, '0')
+           + QByteArray("kg\x03");
+}
+
+bool aguardar(int ms, const std::function<bool()> &pronto)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (pronto())
+            return true;
+        QThread::msleep(5);
+    }
+    return pronto();
+}
+
+} // namespace
+
+class TestStationService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void partidaRecusada_data();
+    void partidaRecusada();
+    void paradaPorSinal();
+    void morteNoMeioDoLote();
+
+private:
+    QString urlBanco() const;
+    std::unique_ptr<QProcess> iniciar(const QStringList &extra = {});
+    // Waits until the station waits for a box again (it forgets a reading that arrives while
+    // it still handles the previous box).
+    bool esperarPronto(QProcess &p, int limiteMs = 20000);
+    // Sends the next pre-label and waits for the station's row; false when none came.
+    bool caixa(QProcess &p, qint64 pre, int limiteMs = 8000);
+
+    std::unique_ptr<TestDatabase> m_db;
+    QTemporaryDir m_tmp;
+    ReaderSimulator m_leitor;
+    ScaleSimulator m_balanca;
+    QString m_ini;
+    qint64 m_proximaPre = 9050001;
+    QByteArray m_saida;
+    int m_esperas = 0;
+};
+
+void TestStationService::initTestCase()
+{
+    m_db = TestDatabase::create(QStringLiteral("stationservice"));
+    if (!m_db)
+        return;
+    TORVA_VERIFY_DB(SchemaInstaller::install(m_db->database()));
+    TORVA_VERIFY_DB(SchemaInstaller::loadDemo(m_db->database()));
+    Query q;
+    q.setSql(QStringLiteral("update torva_pcp.linha_producao set timeout_pesagem = 300"
+                            " where id_linha_producao = 905"));
+    TORVA_VERIFY_DB(q.execSQL());
+
+    const QString ptyLeitor = m_leitor.startSerial();
+    const QString ptyBalanca = m_balanca.startSerial();
+    QVERIFY(!ptyLeitor.isEmpty() && !ptyBalanca.isEmpty());
+    m_leitor.setFraming("", "\r\n");
+    ScaleScript s;
+    s.readings.append({ScaleReading::Kind::Raw, 0, true, quadro(12.345)});
+    m_balanca.setScript(s);
+    m_balanca.start(40);
+    m_ini = m_tmp.filePath(QStringLiteral("ports.ini"));
+    QFile ini(m_ini);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[ports]\nCOM6=%1\nCOM5=%2\nLPT1=%3\n")
+                  .arg(ptyLeitor, ptyBalanca, m_tmp.filePath(QStringLiteral("LPT1.prn")))
+                  .toUtf8());
+}
+
+void TestStationService::cleanupTestCase()
+{
+    m_balanca.stop();
+    m_leitor.stop();
+    m_db.reset();
+}
+
+QString TestStationService::urlBanco() const
+{
+    QString banco;
+    for (const QString &p : m_db->params())
+        if (p.startsWith(QLatin1String("DATABASE=")))
+            banco = p.mid(9);
+    if (TestDatabase::backend() == Dialect::Kind::SQLite)
+        return QStringLiteral("sqlite:") + banco;
+    QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
+    url.setPath(QLatin1Char('/') + banco);
+    return url.toString();
+}
+
+std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra)
+{
+    auto p = std::make_unique<QProcess>();
+    m_saida.clear();
+    m_esperas = 0;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TORVA_PORTS_INI"), m_ini);
+    env.insert(QStringLiteral("TMPDIR"), m_tmp.path());
+    env.insert(QStringLiteral("TORVA_ERROR_SOUND"), m_tmp.filePath(QStringLiteral("sem-som.wav")));
+    p->setProcessEnvironment(env);
+    QStringList args{QStringLiteral("--db"), urlBanco(), QStringLiteral("--line"),
+                     QStringLiteral("905"), QStringLiteral("--station"), QStringLiteral("DEMO")};
+    args << extra;
+    p->start(QStringLiteral(TORVA_STATION_BIN), args);
+    return p;
+}
+
+bool TestStationService::esperarPronto(QProcess &p, int limiteMs)
+{
+    return aguardar(limiteMs, [&] {
+        m_saida += p.readAllStandardOutput();
+        const int n = int(m_saida.count("Inicio GetValue"));
+        if (n <= m_esperas)
+            return false;
+        m_esperas = n;
+        return true;
+    });
+}
+
+bool TestStationService::caixa(QProcess &p, qint64 pre, int limiteMs)
+{
+    if (!esperarPronto(p))
+        return false;
+    const int antes = registros();
+    m_leitor.sendReading(QStringLiteral("000000012%1R1005%").arg(pre, 10, 10, QLatin1Char('0')));
+    return aguardar(limiteMs, [antes] { return registros() > antes; });
+}
+
+void TestStationService::partidaRecusada_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("no scales") << QStringList{"--station", "SEM_BALANCA"}
+                               << "ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.";
+    QTest::newRow("unknown line") << QStringList{"--line", "999"}
+                                  << "Linha de produção 999 não encontrada";
+    QTest::newRow("conveyor line") << QStringList{"--line", "902"}
+                                   << "A esteira \"Aplipack\" desta linha não é atendida";
+}
+
+void TestStationService::partidaRecusada()
+{
+    if (!m_db)
+        QSKIP("no database");
+    QFETCH(QStringList, args);
+    QFETCH(QString, mensagem);
+    auto p = iniciar(args);
+    QVERIFY(p->waitForFinished(30000));
+    QVERIFY(p->exitCode() != 0);
+    const QString saida = QString::fromUtf8(p->readAllStandardError());
+    QVERIFY2(saida.contains(mensagem), qPrintable(saida));
+}
+
+void TestStationService::paradaPorSinal()
+{
+    if (!m_db)
+        QSKIP("no database");
+    auto p = iniciar();
+    QVERIFY(p->waitForStarted());
+    QVERIFY(caixa(*p, m_proximaPre++));
+    QVERIFY(esperarPronto(*p));
+    m_leitor.sendReading(QStringLiteral("000000012%1R1005%").arg(m_proximaPre++, 10, 10,
+                                                                   QLatin1Char('0')));
+    QThread::msleep(100);
+    ::kill(pid_t(p->processId()), SIGTERM);
+    QVERIFY(p->waitForFinished(20000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    m_saida += p->readAllStandardOutput();
+    QVERIFY(m_saida.contains("Finally do execute \"Terminate\""));
+    QCOMPARE(falhasIntegridade(), QString());
+}
+
+void TestStationService::morteNoMeioDoLote()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // Killed at different moments of a box: waiting, weighing, validating, recording,
+    // printing.
+    for (int atraso : {20, 120, 260, 320, 340, 360, 400}) {
+        auto p = iniciar();
+        QVERIFY(p->waitForStarted());
+        QVERIFY(caixa(*p, m_proximaPre++));
+        QVERIFY(esperarPronto(*p));
+        m_leitor.sendReading(QStringLiteral("000000012%1R1005%").arg(m_proximaPre++, 10, 10,
+                                                                       QLatin1Char('0')));
+        QThread::msleep(atraso);
+        ::kill(pid_t(p->processId()), SIGKILL);
+        QVERIFY(p->waitForFinished(10000));
+        QCOMPARE(falhasIntegridade(), QString());
+    }
+    // The pre-labels of killed boxes stay recordable once.
+    const int recorded = valor(QStringLiteral("select count(*) from torva_pcp.producao_automatica"
+                                              " where mensagem_erro = 'Gerado Lote Entrada'"))
+                             .toInt();
+    QVERIFY(recorded >= 7);
+}
+
+QTEST_MAIN(TestStationService)
+#include "tst_station_service.moc"

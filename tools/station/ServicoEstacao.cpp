@@ -1,0 +1,59 @@
+#include "ServicoEstacao.h"
+
+#include "Monitor.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "framework/ServerFunctions.h"
+#include "host/serverobjects/ServerObjects.h"
+
+std::unique_ptr<Database> ServicoEstacao::abrirBanco(const QStringList &parametros,
+                                                     const QString &senha, int empresa)
+{
+    ServerObjects::registerSqliteFunctions();
+    auto db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    QStringList p = parametros;
+    if (!senha.isEmpty())
+        p << QStringLiteral("PASSWORD=") + senha;
+    db->setParams(p);
+    db->afterConnect = [empresa](Database &database) {
+        Query q(&database);
+        q.setSql(database.dialect().callSql(QStringLiteral("TORVA.PKG_TORVA.SET_EMPRESA"),
+                                            {QStringLiteral("empresa")}));
+        q.setParam(QStringLiteral("empresa"), empresa);
+        q.execSQL();
+    };
+    db->open();
+    return db;
+}
+
+ServicoEstacao::ServicoEstacao(Database &db, QObject *parent)
+    : QObject(parent), m_db(db), m_estacao(db)
+{
+    connect(&m_estacao, &EstacaoProducao::monitor, this, [](const QString &t) { Monitor::line(t); });
+    connect(&m_estacao, &EstacaoProducao::terminou, this,
+            [this](bool comErro) { emit encerrado(comErro ? 3 : 0); });
+}
+
+bool ServicoEstacao::iniciar(int linha, const QDate &data, const QString &estacao)
+{
+    EstacaoProducao::Selecao s;
+    s.idLinha = linha;
+    s.data = data.isValid() ? data : DataHoraServidor().date();
+    s.nomeEstacao = estacao;
+    if (m_estacao.Iniciar(s)) {
+        Monitor::line(QStringLiteral("Aguardando a pesagem..."));
+        return true;
+    }
+    m_mensagem = m_estacao.mensagem();
+    if (m_mensagem.isEmpty())
+        m_mensagem = QStringLiteral("Linha de produção %1 não encontrada ou não liberada para o"
+                                    " usuário.")
+                         .arg(linha);
+    return false;
+}
+
+void ServicoEstacao::parar()
+{
+    m_estacao.Parar();
+}

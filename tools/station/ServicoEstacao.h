@@ -1,0 +1,38 @@
+#pragma once
+
+#include "station/EstacaoProducao.h"
+
+#include <QDate>
+#include <QObject>
+#include <memory>
+
+class Database;
+
+// The station without its window: started for one line as the Start button does, monitor
+// lines on standard output, stopped as the Stop button does.
+class ServicoEstacao : public QObject
+{
+    Q_OBJECT
+public:
+    // The database "Data_Base" opened from connection parameters; the session company is set
+    // on every connection (the reading and label threads open their own). Raises DbError.
+    static std::unique_ptr<Database> abrirBanco(const QStringList &parametros,
+                                                const QString &senha, int empresa);
+
+    explicit ServicoEstacao(Database &db, QObject *parent = nullptr);
+
+    // Starts the station; false when it refused (mensagem() says why).
+    bool iniciar(int linha, const QDate &data, const QString &estacao);
+    void parar();
+    QString mensagem() const { return m_mensagem; }
+    EstacaoProducao &estacao() { return m_estacao; }
+
+signals:
+    // The reading thread ended: 0 after a stop, 3 when an unexpected error ended it.
+    void encerrado(int codigo);
+
+private:
+    Database &m_db;
+    EstacaoProducao m_estacao;
+    QString m_mensagem;
+};
