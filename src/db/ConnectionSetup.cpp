@@ -61,3 +61,22 @@ void apply(QSqlDatabase &db)
 }
 
 } // namespace SqliteConnectionSetup
+
+namespace PostgresConnectionSetup {
+
+QString connectOptions(const QString &timeoutSeconds)
+{
+    bool ok = false;
+    int seconds = timeoutSeconds.trimmed().toInt(&ok);
+    if (!ok || seconds <= 0)
+        seconds = 10;
+    return QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=30;"
+                          "keepalives_interval=10;keepalives_count=3")
+        .arg(seconds);
+}
+
+void apply(QSqlDatabase &)
+{
+}
+
+} // namespace PostgresConnectionSetup

@@ -15,3 +15,15 @@ QString schemaFilePath(const QString &mainFile, const QString &schema);
 constexpr int BusyTimeoutMs = 10000;
 
 } // namespace SqliteConnectionSetup
+
+// What every new PostgreSQL connection of this layer gets.
+namespace PostgresConnectionSetup {
+
+// Connection options: a time-out for a server that accepts and never answers (seconds given,
+// 10 when empty or not a number) and TCP keepalives, so a dead server or network is noticed
+// on an idle connection too.
+QString connectOptions(const QString &timeoutSeconds);
+
+void apply(QSqlDatabase &db);
+
+} // namespace PostgresConnectionSetup

@@ -43,6 +43,13 @@ std::unique_ptr<Dialect> Dialect::create(Kind kind)
     return std::make_unique<SqliteDialect>();
 }
 
+const Dialect &Dialect::of(Kind kind)
+{
+    static const std::unique_ptr<Dialect> sqlite = create(Kind::SQLite);
+    static const std::unique_ptr<Dialect> postgres = create(Kind::PostgreSQL);
+    return kind == Kind::PostgreSQL ? *postgres : *sqlite;
+}
+
 const QStringList &Dialect::schemaNames()
 {
     static const QStringList names = {

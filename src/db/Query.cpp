@@ -78,6 +78,7 @@ struct Query::Private
 
     std::unique_ptr<StatementRunner> runner; // reused while text and connection stay
     QString runnerConnection;
+    quint64 runnerOpening = 0;
 
     QVariant valueAt(const Row &r, int column) const
     {
@@ -424,11 +425,14 @@ bool Query::hasParam(const QString &name)
 StatementRunner &Query::runner()
 {
     Database &db = needDatabase();
-    const QString conn = db.connectionName();
-    if (!d->runner || d->runnerConnection != conn) {
+    quint64 opening = 0;
+    const QString conn = db.connectionName(&opening);
+    if (!d->runner || d->runnerConnection != conn || d->runnerOpening != opening) {
         d->runner.reset();
         d->runner = std::make_unique<StatementRunner>(db, sqlText());
         d->runnerConnection = conn;
+        d->runnerOpening = opening;
+        db.noteRunner(this, conn);
     }
     return *d->runner;
 }
@@ -571,7 +575,7 @@ void Query::readResult(QSqlQuery &q, int backendKind)
             const QSqlError error(QStringLiteral("Unable to fetch row"),
                                   QString::fromUtf8(sqlite3_errmsg(handle)),
                                   QSqlError::StatementError, QString::number(rc));
-            throw SqlValues::statementError(error, sqlText());
+            throw needDatabase().statementError(error, sqlText());
         }
     }
     while (!direct && q.next()) {
@@ -605,7 +609,7 @@ void Query::readResult(QSqlQuery &q, int backendKind)
         d->fetched.endRow();
     }
     if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
-        throw SqlValues::statementError(q.lastError(), sqlText());
+        throw needDatabase().statementError(q.lastError(), sqlText());
     d->fetched.squeeze();
     d->rows.resize(size_t(d->fetched.rowCount()));
     for (int r = 0; r < int(d->rows.size()); ++r)
@@ -1111,6 +1115,7 @@ void Query::applyUpdates()
         r.status = UpdateKind::Unmodified;
     }
     d->applyThread = QThread::currentThread();
+    db.noteTransactionWrite(this);
     if (ownTransaction)
         db.commit(); // makes them final through transactionFinished()
 }

@@ -26,23 +26,23 @@ QSqlQuery &StatementRunner::run(const QVariantList &values, bool forSelect)
     m_query.setForwardOnly(forSelect);
     if (m_parsed.occurrences.isEmpty()) {
         if (!m_query.exec(m_sql))
-            throw SqlValues::statementError(m_query.lastError(), m_sql);
+            throw m_db.statementError(m_query.lastError(), m_sql);
         return m_query;
     }
     if (m_inline) {
         const QString text = PostgresLiterals::inlined(m_parsed, values);
         if (!m_query.exec(text))
-            throw SqlValues::statementError(m_query.lastError(), m_sql);
+            throw m_db.statementError(m_query.lastError(), m_sql);
         return m_query;
     }
     if (!m_prepared) {
         if (!m_query.prepare(m_parsed.positional))
-            throw SqlValues::statementError(m_query.lastError(), m_sql);
+            throw m_db.statementError(m_query.lastError(), m_sql);
         m_prepared = true;
     }
     for (qsizetype i = 0; i < values.size(); ++i)
         m_query.bindValue(int(i), SqlValues::toBindable(values.at(i)));
     if (!m_query.exec())
-        throw SqlValues::statementError(m_query.lastError(), m_sql);
+        throw m_db.statementError(m_query.lastError(), m_sql);
     return m_query;
 }

@@ -149,8 +149,15 @@ private slots:
         QVERIFY(!workerName.isEmpty());
         QVERIFY(workerName != mine);
         QCOMPARE(afterConnectRuns, 1);
-        // Gone with its thread.
-        QVERIFY(!QSqlDatabase::contains(workerName));
+        // Kept for the next worker thread, which does not connect again.
+        QVERIFY(QSqlDatabase::contains(workerName));
+        QString nextWorker;
+        onWorker([&] {
+            nextWorker = db().connectionName();
+            return 0;
+        });
+        QCOMPARE(nextWorker, workerName);
+        QCOMPARE(afterConnectRuns, 1);
         QCOMPARE(db().connectionName(), mine);
     }
 
@@ -174,8 +181,8 @@ private slots:
                                                                                           : 0);
             });
             QCOMPARE(rows, 101);
-            QVERIFY(!QSqlDatabase::contains(workerName)); // gone with its thread
             attached.detach();
+            QVERIFY(!QSqlDatabase::contains(workerName)); // gone with the host's connection
             QVERIFY(!attached.isOpen());
             QVERIFY(host.isOpen()); // the host's connection is the host's
         }
