@@ -4,7 +4,8 @@
 
 // What every new SQLite connection of this layer needs before any statement runs: the ERP's
 // schemas attached as files beside the main one, a busy timeout so connections of two threads
-// wait for each other instead of failing, and foreign keys enforced. Idempotent.
+// wait for each other instead of failing, foreign keys enforced, and the rollback journal
+// (see apply() for why not WAL). Idempotent.
 namespace SqliteConnectionSetup {
 
 void apply(QSqlDatabase &db);
