@@ -351,6 +351,9 @@ struct Database::Private
                 return;
             it->inTransaction = false;
             written.swap(it->written);
+            // A rolled-back transaction takes back session settings made in it.
+            if (!committed)
+                it->sessionVersion = -1;
         }
         for (Query *dataset : written)
             dataset->transactionFinished(QThread::currentThread(), committed);
@@ -876,7 +879,7 @@ void Database::setSessionStatement(const QString &key, const QString &sql,
 {
     Private::SessionStatement s{key, sql, params};
     // Runs here first: a statement the server refuses is not kept.
-    if (isOpen() && !inTransaction()) {
+    if (isOpen()) {
         connectionName(); // brings this connection up to the session so far
         d->run(s);
     }
@@ -895,8 +898,7 @@ void Database::setSessionStatement(const QString &key, const QString &sql,
     QThread *self = QThread::currentThread();
     const QString mine = self == d->ownerThread ? d->ownerConnection : d->workers.value(self);
     const auto it = d->connections.find(mine);
-    if (it != d->connections.end() && !it->inTransaction && it->sessionVersion
-                                                                == d->sessionVersion - 1)
+    if (it != d->connections.end() && it->sessionVersion == d->sessionVersion - 1)
         it->sessionVersion = d->sessionVersion;
 }
 

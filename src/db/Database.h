@@ -86,10 +86,12 @@ public:
 
     // Session state every connection of this database carries (current company, screen,
     // package variables that must follow the session): a statement run now on the calling
-    // thread's connection, run again on every connection opened later (after the
-    // after-connect step), and on each other live connection before its thread's next
-    // statement outside a transaction. Statements run in the order their keys were first
-    // set; setting a key again replaces its statement and values.
+    // thread's connection when it is open, run again on every connection this layer opens
+    // later (after the after-connect step), and on each other live connection before its
+    // thread's next statement outside a transaction (and after a rollback, which may have
+    // taken it back). Statements run in the order their keys were first set; setting a key
+    // again replaces its statement and values. A host connection attached keeps the host's
+    // session.
     void setSessionStatement(const QString &key, const QString &sql,
                              const QVariantMap &params = {});
     void removeSessionStatement(const QString &key);
