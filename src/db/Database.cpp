@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -125,11 +126,19 @@ bool connectionLost(QSqlDatabase &db, const QSqlError &error)
            || probe.lastError().nativeErrorCode().startsWith(QLatin1String("08"));
 }
 
+// Names the calling thread for as long as the process runs. QThread addresses are used again
+// by later threads, and a finished thread's last clean-up may run after its QThread object was
+// deleted and another took its address.
+quint64 threadToken()
+{
+    static std::atomic<quint64> next{0};
+    thread_local const quint64 token = ++next;
+    return token;
+}
+
 // Connections a thread opened for databases it does not own; dropped when the thread ends.
 struct ThreadConnections
 {
-    // Taken while the thread runs: at thread exit Qt may already have forgotten it.
-    QThread *thread = nullptr;
     QList<QPointer<Database>> databases;
     ~ThreadConnections();
 };
@@ -149,7 +158,7 @@ struct Database::Private
     Dialect::Kind kind = Dialect::Kind::SQLite;
     QStringList params;
     bool attached = false;
-    QThread *ownerThread = nullptr;
+    quint64 ownerThread = 0; // threadToken() of the thread that attached or opened
     QString ownerConnection;     // attached or opened on the owner thread
     bool ownsConnection = false; // opened by us: removed on close
     int generation = 0;          // bumped on close/detach: connections of before are stale
@@ -168,7 +177,7 @@ struct Database::Private
         QList<Query *> runners;    // datasets holding a prepared statement on it
     };
     QHash<QString, Connection> connections;
-    QHash<QThread *, QString> workers; // worker thread -> its connection
+    QHash<quint64, QString> workers; // worker thread (threadToken()) -> its connection
     struct Pooled
     {
         QString name;
@@ -212,7 +221,7 @@ struct Database::Private
             dataset->connectionClosing(name);
     }
 
-    void releaseWorker(QThread *thread, bool mayPool)
+    void releaseWorker(quint64 thread, bool mayPool)
     {
         QString name;
         bool pooling = false;
@@ -359,7 +368,7 @@ struct Database::Private
             dataset->transactionFinished(QThread::currentThread(), committed);
     }
 
-    QString openWorker(QThread *self);
+    QString openWorker(QThread *thread);
 };
 
 namespace {
@@ -369,7 +378,7 @@ ThreadConnections::~ThreadConnections()
     QMutexLocker lock(&registryMutex());
     for (const QPointer<Database> &db : std::as_const(databases)) {
         if (db && registry().contains(db.data()))
-            db->releaseThreadConnection(thread);
+            db->releaseThreadConnection(nullptr);
     }
 }
 
@@ -467,7 +476,7 @@ void Database::attach(const QSqlDatabase &hostConnection)
         QMutexLocker lock(&d->mutex);
         d->kind = db.driverName() == QLatin1String("QPSQL") ? Dialect::Kind::PostgreSQL
                                                               : Dialect::Kind::SQLite;
-        d->ownerThread = QThread::currentThread();
+        d->ownerThread = threadToken();
         d->ownerConnection = db.connectionName();
         d->ownsConnection = false;
         d->attached = true;
@@ -492,7 +501,7 @@ void Database::detach()
         name = d->ownerConnection;
         ++d->generation;
         d->ownerConnection.clear();
-        d->ownerThread = nullptr;
+        d->ownerThread = 0;
         d->attached = false;
         pooled = d->takePool();
     }
@@ -516,7 +525,7 @@ void Database::open()
     openQtConnection(params, name);
     {
         QMutexLocker lock(&d->mutex);
-        d->ownerThread = QThread::currentThread();
+        d->ownerThread = threadToken();
         d->ownerConnection = name;
         d->ownsConnection = true;
         Private::Connection c;
@@ -530,7 +539,7 @@ void Database::open()
             QMutexLocker lock(&d->mutex);
             d->ownerConnection.clear();
             d->ownsConnection = false;
-            d->ownerThread = nullptr;
+            d->ownerThread = 0;
         }
         d->forget(name);
         dropConnection(name);
@@ -555,7 +564,7 @@ void Database::close()
         ++d->generation;
         d->ownerConnection.clear();
         d->ownsConnection = false;
-        d->ownerThread = nullptr;
+        d->ownerThread = 0;
         pooled = d->takePool();
     }
     d->forget(name);
@@ -572,7 +581,7 @@ bool Database::isOpen() const
     {
         QMutexLocker lock(&d->mutex);
         name = d->ownerConnection;
-        owner = QThread::currentThread() == d->ownerThread;
+        owner = threadToken() == d->ownerThread;
     }
     if (name.isEmpty() || !QSqlDatabase::contains(name))
         return false;
@@ -589,7 +598,7 @@ QString Database::connectionName() const
 
 QString Database::connectionName(quint64 *opening) const
 {
-    QThread *self = QThread::currentThread();
+    const quint64 self = threadToken();
     QString name;
     {
         QMutexLocker lock(&d->mutex);
@@ -605,7 +614,7 @@ QString Database::connectionName(quint64 *opening) const
         }
     }
     if (name.isEmpty())
-        name = d->openWorker(self);
+        name = d->openWorker(QThread::currentThread());
 
     bool reopen = false;
     bool replay = false;
@@ -631,8 +640,9 @@ QString Database::connectionName(quint64 *opening) const
     return name;
 }
 
-QString Database::Private::openWorker(QThread *self)
+QString Database::Private::openWorker(QThread *thread)
 {
+    const quint64 self = threadToken();
     QString stale;
     Pooled taken;
     QList<Pooled> old;
@@ -671,16 +681,17 @@ QString Database::Private::openWorker(QThread *self)
     // A QThread tells when it finishes, before anyone waiting on it wakes up: its connection
     // goes back to the pool. Threads Qt only adopted do not: a thread-local guard drops their
     // connections at thread exit.
-    const auto watchThread = [this, self] {
+    const auto watchThread = [this, thread, self] {
         Private *p = this;
-        QObject::connect(self, &QThread::finished, q, [p, self] { p->releaseWorker(self, true); },
+        // Emitted by the finishing thread itself.
+        QObject::connect(thread, &QThread::finished, q,
+                         [p, self] { p->releaseWorker(self, true); },
                          Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
-        threadConnections.thread = self;
         threadConnections.databases.append(q);
     };
 
     if (!taken.name.isEmpty()) {
-        taken.driver->moveToThread(self);
+        taken.driver->moveToThread(thread);
         watchThread();
         return taken.name;
     }
@@ -731,9 +742,9 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(connectionName(), false);
 }
 
-void Database::releaseThreadConnection(QThread *thread)
+void Database::releaseThreadConnection(QThread *)
 {
-    d->releaseWorker(thread, false);
+    d->releaseWorker(threadToken(), false);
 }
 
 void Database::startTransaction()
@@ -832,11 +843,10 @@ DbError Database::statementError(const QSqlError &error, const QString &statemen
     QString name;
     {
         QMutexLocker lock(&d->mutex);
-        if (QThread::currentThread() == d->ownerThread) {
+        if (threadToken() == d->ownerThread)
             name = d->ownerConnection;
-        } else {
-            name = d->workers.value(QThread::currentThread());
-        }
+        else
+            name = d->workers.value(threadToken());
     }
     if (name.isEmpty())
         return plain;
@@ -862,7 +872,7 @@ DbError Database::statementError(const QSqlError &error, const QString &statemen
 
 bool Database::inTransaction() const
 {
-    QThread *self = QThread::currentThread();
+    const quint64 self = threadToken();
     QMutexLocker lock(&d->mutex);
     const QString name = self == d->ownerThread ? d->ownerConnection : d->workers.value(self);
     return !name.isEmpty() && d->connections.value(name).inTransaction;
@@ -895,7 +905,7 @@ void Database::setSessionStatement(const QString &key, const QString &sql,
         d->session.append(s);
     ++d->sessionVersion;
     // This thread's connection has it already.
-    QThread *self = QThread::currentThread();
+    const quint64 self = threadToken();
     const QString mine = self == d->ownerThread ? d->ownerConnection : d->workers.value(self);
     const auto it = d->connections.find(mine);
     if (it != d->connections.end() && it->sessionVersion == d->sessionVersion - 1)
@@ -1000,7 +1010,7 @@ void Database::unregisterDataset(Query *q)
 
 void Database::noteTransactionWrite(Query *q)
 {
-    QThread *self = QThread::currentThread();
+    const quint64 self = threadToken();
     QMutexLocker lock(&d->mutex);
     const QString name = self == d->ownerThread ? d->ownerConnection : d->workers.value(self);
     const auto it = d->connections.find(name);

@@ -119,7 +119,7 @@ public:
     void noteTransactionWrite(Query *q);
     // Internal: a dataset keeps a prepared statement on the calling thread's connection.
     void noteRunner(Query *q, const QString &connectionName);
-    // Internal: drops the connection a finished thread had opened.
+    // Internal: drops the connection the calling thread had opened (called as it ends).
     void releaseThreadConnection(QThread *thread);
     // Internal: the calling thread's connection name and how many times it was (re)opened, so
     // statements prepared on an earlier opening are not reused.
