@@ -884,7 +884,10 @@ void Query::post()
         checkWriteStatement(sql, inserting ? 0 : 1);
         if (!ParamParser::isBlank(sql)) {
             StatementRunner r(needDatabase(), sql);
-            r.run(updateValues(r.parsed(), stored, inserting), false).finish();
+            QSqlQuery &done = r.run(updateValues(r.parsed(), stored, inserting), false);
+            if (!inserting)
+                checkOneRowWritten(done, sql);
+            done.finish();
         }
         row.original = row.values;
     }
@@ -960,7 +963,9 @@ void Query::deleteRecord()
         checkWriteStatement(m_updateSql.deleteSql, 2);
         if (!ParamParser::isBlank(m_updateSql.deleteSql)) {
             StatementRunner r(needDatabase(), m_updateSql.deleteSql);
-            r.run(updateValues(r.parsed(), row, false), false).finish();
+            QSqlQuery &done = r.run(updateValues(r.parsed(), row, false), false);
+            checkOneRowWritten(done, m_updateSql.deleteSql);
+            done.finish();
         }
     }
     d->rows.erase(d->rows.begin() + m_current);
@@ -972,6 +977,25 @@ void Query::deleteRecord()
     if (afterDelete)
         afterDelete(*this);
     scrolled();
+}
+
+void Query::checkOneRowWritten(QSqlQuery &done, const QString &statement) const
+{
+    // An update statement that calls a routine reports no rows of its own.
+    if (done.isSelect())
+        return;
+    const int rows = done.numRowsAffected();
+    if (rows == 1)
+        return;
+    done.finish();
+    if (rows == 0)
+        throw DbError(QStringLiteral("Falha na atualização: o registro foi alterado ou excluído "
+                                     "por outro usuário."),
+                      statement);
+    throw DbError(QStringLiteral("Falha na atualização: a gravação atingiria %1 registros em "
+                                 "vez de um.")
+                      .arg(rows),
+                  statement);
 }
 
 void Query::checkWriteStatement(const QString &sql, int kind) const
@@ -1072,8 +1096,13 @@ void Query::applyUpdates()
 
     Database &db = needDatabase();
     const bool ownTransaction = !db.inTransaction();
+    // Inside the caller's transaction a savepoint makes the batch all or nothing without
+    // undoing what the caller did before it (and keeps a PostgreSQL transaction usable).
+    const QString savepoint = QStringLiteral("torva_aplica_alteracoes");
     if (ownTransaction)
         db.startTransaction();
+    else
+        StatementRunner(db, QStringLiteral("SAVEPOINT ") + savepoint).run({}, false).finish();
     try {
         std::unique_ptr<StatementRunner> runners[3];
         const QString *texts[3] = {&m_updateSql.insertSql, &m_updateSql.modifySql,
@@ -1093,18 +1122,30 @@ void Query::applyUpdates()
             if (!runners[k])
                 runners[k] = std::make_unique<StatementRunner>(db, *texts[k]);
             const bool inserting = kind == UpdateKind::Inserted;
-            runners[k]->run(updateValues(runners[k]->parsed(), *p.row, inserting), false);
+            QSqlQuery &done =
+                runners[k]->run(updateValues(runners[k]->parsed(), *p.row, inserting), false);
+            if (k != 0)
+                checkOneRowWritten(done, *texts[k]);
         }
     } catch (...) {
-        if (ownTransaction) {
-            try {
+        try {
+            if (ownTransaction) {
                 db.rollback();
-            } catch (const DbError &) {
-                // the statement's error is the one to report
+            } else if (db.inTransaction()) {
+                StatementRunner(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint)
+                    .run({}, false)
+                    .finish();
+                StatementRunner(db, QStringLiteral("RELEASE SAVEPOINT ") + savepoint)
+                    .run({}, false)
+                    .finish();
             }
+        } catch (const DbError &) {
+            // the statement's error is the one to report
         }
         throw;
     }
+    if (!ownTransaction)
+        StatementRunner(db, QStringLiteral("RELEASE SAVEPOINT ") + savepoint).run({}, false).finish();
 
     // Written: the rows now wait for the transaction's end.
     for (const Pending &p : pending) {
