@@ -813,13 +813,14 @@ void Query::insertRow(int at)
         beforeInsert(*this);
     Row row;
     d->edits(row);
+    emit rowAboutToBeInserted(at);
     d->rows.insert(d->rows.begin() + at, std::move(row));
     m_current = at;
     m_bof = m_eof = false;
     m_state = State::Insert;
     d->editBackup = d->rows[size_t(at)].edits->values;
     d->editTouched = false;
-    emit reset();
+    emit rowInserted(at);
     if (afterInsert)
         afterInsert(*this);
     scrolled();
@@ -910,13 +911,15 @@ void Query::cancel()
     m_state = State::Browse;
     d->editTouched = false;
     if (inserting) {
+        const int gone = m_current;
+        emit rowAboutToBeRemoved(gone);
         d->rows.erase(d->rows.begin() + m_current);
         if (m_current >= int(d->rows.size()))
             m_current = int(d->rows.size()) - 1;
         m_bof = m_current <= 0;
         m_eof = d->rows.empty();
         d->editBackup.clear();
-        emit reset();
+        emit rowRemoved(gone);
         if (afterCancel)
             afterCancel(*this);
         scrolled();
@@ -968,12 +971,14 @@ void Query::deleteRecord()
             done.finish();
         }
     }
+    const int gone = m_current;
+    emit rowAboutToBeRemoved(gone);
     d->rows.erase(d->rows.begin() + m_current);
     if (m_current >= int(d->rows.size()))
         m_current = int(d->rows.size()) - 1;
     m_bof = m_current <= 0;
     m_eof = d->rows.empty();
-    emit reset();
+    emit rowRemoved(gone);
     if (afterDelete)
         afterDelete(*this);
     scrolled();

@@ -180,9 +180,15 @@ public:
 
 signals:
     // For item models over the dataset.
-    void reset();                    // opened, closed, refreshed, rows added or removed
+    void reset();                    // opened, closed, or all rows put back (cancelUpdates)
     void rowChanged(int row);        // values of one row changed
     void currentChanged(int row);
+    // One row comes or goes (insert, append, delete, cancel of an insert). The first of each
+    // pair is sent before the rows change, the second after.
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
 
 private:
     struct RowEdits;
