@@ -25,6 +25,7 @@ namespace PostgresConnectionSetup {
 // on an idle connection too.
 QString connectOptions(const QString &timeoutSeconds);
 
+// The session's time zone set to the station's.
 void apply(QSqlDatabase &db);
 
 } // namespace PostgresConnectionSetup

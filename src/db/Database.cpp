@@ -5,7 +5,6 @@
 #include "Query.h"
 #include "SqlValues.h"
 #include "StatementRunner.h"
-#include "SystemZone.h"
 
 #include <QAtomicInteger>
 #include <QHash>
@@ -389,7 +388,6 @@ Database::Database(const QString &databaseName, QObject *parent)
     , d(std::make_unique<Private>(this))
     , m_databaseName(databaseName)
 {
-    SystemZone::readOnce(); // date-times are read by the thousand: zone file read once
     QMutexLocker lock(&registryMutex());
     registry().append(this);
 }
