@@ -1,6 +1,7 @@
 #include "Database.h"
 
-#include "ConnectionSetup.h"
+#include "PostgresConnectionSetup.h"
+#include "SqliteConnectionSetup.h"
 #include "DbError.h"
 #include "Query.h"
 #include "SqlValues.h"
@@ -103,26 +104,11 @@ void dropConnection(const QString &name)
     QSqlDatabase::removeDatabase(name);
 }
 
-// A failure that means the PostgreSQL connection itself is gone: connection exceptions
-// (class 08), the server shutting down or ending the backend (57P01-57P03), or an error with
-// no SQLSTATE at all (the client library's own) after which a trivial statement fails too.
+// Only PostgreSQL connections can be lost under us.
 bool connectionLost(QSqlDatabase &db, const QSqlError &error)
 {
-    if (db.driverName() != QLatin1String("QPSQL"))
-        return false;
-    const QString code = error.nativeErrorCode();
-    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
-        || code == QLatin1String("57P02") || code == QLatin1String("57P03"))
-        return true;
-    if (!code.isEmpty())
-        return false;
-    if (!db.isOpen())
-        return true;
-    QSqlQuery probe(db);
-    if (probe.exec(QStringLiteral("SELECT 1")))
-        return false;
-    return probe.lastError().nativeErrorCode().isEmpty()
-           || probe.lastError().nativeErrorCode().startsWith(QLatin1String("08"));
+    return db.driverName() == QLatin1String("QPSQL")
+           && PostgresConnectionSetup::connectionLost(db, error);
 }
 
 // Names the calling thread for as long as the process runs. QThread addresses are used again
@@ -759,12 +745,7 @@ void Database::startTransaction()
         bool ok;
         QSqlError error;
         if (db.driverName() == QLatin1String("QSQLITE")) {
-            // Writers take the write lock up front and wait for each other (busy timeout):
-            // a deferred transaction that reads first and then writes fails at once when
-            // another connection writes meanwhile.
-            QSqlQuery begin(db);
-            ok = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            error = begin.lastError();
+            ok = SqliteConnectionSetup::beginTransaction(db, error);
         } else {
             ok = db.transaction();
             error = db.lastError();

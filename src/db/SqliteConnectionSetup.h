@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 
 // What every new SQLite connection of this layer needs before any statement runs: the ERP's
 // schemas attached as files beside the main one, a busy timeout so connections of two threads
@@ -15,17 +16,9 @@ QString schemaFilePath(const QString &mainFile, const QString &schema);
 
 constexpr int BusyTimeoutMs = 10000;
 
+// Starts a write transaction: the write lock is taken up front and writers wait for each
+// other (busy timeout). A deferred transaction that reads first and then writes fails at once
+// when another connection writes meanwhile. False with the error when refused.
+bool beginTransaction(QSqlDatabase &db, QSqlError &error);
+
 } // namespace SqliteConnectionSetup
-
-// What every new PostgreSQL connection of this layer gets.
-namespace PostgresConnectionSetup {
-
-// Connection options: a time-out for a server that accepts and never answers (seconds given,
-// 10 when empty or not a number) and TCP keepalives, so a dead server or network is noticed
-// on an idle connection too.
-QString connectOptions(const QString &timeoutSeconds);
-
-// The session's time zone set to the station's.
-void apply(QSqlDatabase &db);
-
-} // namespace PostgresConnectionSetup

@@ -1,4 +1,4 @@
-#include "ConnectionSetup.h"
+#include "SqliteConnectionSetup.h"
 
 #include "DbError.h"
 #include "Dialect.h"
@@ -8,8 +8,6 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimeZone>
-#include <QDateTime>
 
 namespace {
 
@@ -74,40 +72,13 @@ void apply(QSqlDatabase &db)
     }
 }
 
+bool beginTransaction(QSqlDatabase &db, QSqlError &error)
+{
+    QSqlQuery begin(db);
+    if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    error = begin.lastError();
+    return false;
+}
+
 } // namespace SqliteConnectionSetup
-
-namespace PostgresConnectionSetup {
-
-QString connectOptions(const QString &timeoutSeconds)
-{
-    bool ok = false;
-    int seconds = timeoutSeconds.trimmed().toInt(&ok);
-    if (!ok || seconds <= 0)
-        seconds = 10;
-    return QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=30;"
-                          "keepalives_interval=10;keepalives_count=3")
-        .arg(seconds);
-}
-
-void apply(QSqlDatabase &db)
-{
-    // "Now" on the server is the session's zone: a station's production day must follow the
-    // station's clock, also on a server that runs in UTC.
-    const QByteArray zone = QTimeZone::systemTimeZoneId();
-    QSqlQuery q(db);
-    if (!zone.isEmpty()) {
-        QString name = QString::fromLatin1(zone);
-        name.replace(QLatin1Char('\''), QStringLiteral("''"));
-        if (q.exec(QStringLiteral("SELECT set_config('TimeZone', '%1', false)").arg(name)))
-            return;
-    }
-    // A zone the server does not know by name: the station's present offset from UTC.
-    const int minutes = QDateTime::currentDateTime().offsetFromUtc() / 60;
-    const QString offset = QStringLiteral("%1%2:%3")
-                               .arg(minutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                               .arg(qAbs(minutes) / 60, 2, 10, QLatin1Char('0'))
-                               .arg(qAbs(minutes) % 60, 2, 10, QLatin1Char('0'));
-    run(db, QStringLiteral("SET TIME ZONE INTERVAL '%1' HOUR TO MINUTE").arg(offset));
-}
-
-} // namespace PostgresConnectionSetup
