@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/SystemZone.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -297,6 +298,7 @@ void tearDown()
 
 int main(int argc, char **argv)
 {
+    SystemZone::readOnce(); // our own program: the zone file is read once, before any thread
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     try {

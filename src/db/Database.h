@@ -1,22 +1,33 @@
 #pragma once
 
+#include "DbError.h"
 #include "Dialect.h"
 
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
 class Query;
+class QSqlError;
 
 // A named connection ("Data_Base"), as the windows and workers know it. Either attached to a
 // connection the host opened, or opened by itself from its parameter list.
 //
 // Qt SQL connections belong to the thread that made them: the thread that attached or opened
 // the database uses that connection; any other thread that asks for connection() gets one of
-// its own, opened on the same session parameters (after-connect step included) and closed
-// when that thread finishes.
+// its own, opened on the same session parameters (after-connect step and session statements
+// included). When a QThread finishes, its connection waits in a small pool for the next
+// worker thread instead of closing, so short jobs (labels) do not open a server connection
+// each. Every member may be called from any thread; each thread only ever touches its own
+// connection and its own datasets.
+//
+// A PostgreSQL connection that is lost (server restart, backend ended) is noticed when a
+// statement fails: outside a transaction the statement's error says so and the next statement
+// opens the connection again (after-connect step and session statements included); inside a
+// transaction the error says the transaction was rolled back, and the transaction is over.
 class Database : public QObject
 {
     Q_OBJECT
@@ -31,7 +42,7 @@ public:
 
     // Parameter list, one "NAME=value" line each. Look-ups by name are case-insensitive and
     // find the first line.
-    QStringList params() const { return m_params; }
+    QStringList params() const;
     void setParams(const QStringList &lines);
     QString param(const QString &name, const QString &fallback = {}) const;
 
@@ -39,6 +50,7 @@ public:
     //   "BACKEND"     sqlite | postgres (default sqlite)
     //   "DATABASE"    SQLite file path, or PostgreSQL database name
     //   "SERVER NAME" PostgreSQL host; "PORT"; "USER NAME"; "PASSWORD"
+    //   "CONNECT TIMEOUT" seconds to wait for a PostgreSQL server to answer (default 10)
 
     // Attach to an open connection of the host (the same thread must use it). Attaching does
     // not run the after-connect step.
@@ -49,7 +61,7 @@ public:
     void open();
     void close();
     bool isOpen() const;
-    bool isAttached() const { return m_attached; }
+    bool isAttached() const;
 
     // Runs after this layer opens a connection itself (not on attach), with that connection
     // current for the calling thread; an exception leaves the connection closed.
@@ -72,8 +84,21 @@ public:
     const Dialect &dialect() const;
     Dialect::Kind backend() const { return dialect().kind(); }
 
+    // Session state every connection of this database carries (current company, screen,
+    // package variables that must follow the session): a statement run now on the calling
+    // thread's connection when it is open, run again on every connection this layer opens
+    // later (after the after-connect step), and on each other live connection before its
+    // thread's next statement outside a transaction (and after a rollback, which may have
+    // taken it back). Statements run in the order their keys were first set; setting a key
+    // again replaces its statement and values. A host connection attached keeps the host's
+    // session.
+    void setSessionStatement(const QString &key, const QString &sql,
+                             const QVariantMap &params = {});
+    void removeSessionStatement(const QString &key);
+
     // Datasets attached to this database (created with it, not yet destroyed).
     QList<Query *> datasets() const;
+    // Closes the calling thread's datasets.
     void closeDatasets();
 
     // Opens a plain Qt connection from a parameter list (the keys above), running the
@@ -89,19 +114,25 @@ public:
     // Internal: dataset registration.
     void registerDataset(Query *q);
     void unregisterDataset(Query *q);
-    // Internal: drops the connection a finished thread had opened.
+    // Internal: a dataset wrote rows in the calling thread's open transaction and must hear
+    // when it ends.
+    void noteTransactionWrite(Query *q);
+    // Internal: a dataset keeps a prepared statement on the calling thread's connection.
+    void noteRunner(Query *q, const QString &connectionName);
+    // Internal: drops the connection the calling thread had opened (called as it ends).
     void releaseThreadConnection(QThread *thread);
+    // Internal: the calling thread's connection name and how many times it was (re)opened, so
+    // statements prepared on an earlier opening are not reused.
+    QString connectionName(quint64 *opening) const;
+    // Internal: the error to raise for a statement the calling thread's connection refused;
+    // notices a lost connection (see class comment).
+    DbError statementError(const QSqlError &error, const QString &statement) const;
 
 signals:
     void connectedChanged(bool connected);
 
 private:
-    void finishTransaction(const QString &connectionName, bool committed);
-    void releaseStatements(const QString &connectionName);
-
     struct Private;
     std::unique_ptr<Private> d;
-    QString m_databaseName;
-    QStringList m_params;
-    bool m_attached = false;
+    const QString m_databaseName;
 };

@@ -1,6 +1,7 @@
 #include "Dialect.h"
 
 #include "PostgresDialect.h"
+#include "PostgresLiterals.h"
 #include "SqliteDialect.h"
 
 QString Dialect::callSql(const QString &oracleName, const QStringList &paramNames) const
@@ -25,6 +26,11 @@ QString Dialect::sameDay(const QString &lhs, const QString &rhs) const
 
 QString Dialect::stringLiteral(const QString &text) const
 {
+    // A backslash would end the quote early on a PostgreSQL server whose strings take
+    // backslash escapes (standard_conforming_strings off): an escape string reads the same
+    // whatever that setting says.
+    if (isPostgreSQL() && text.contains(QLatin1Char('\\')))
+        return PostgresLiterals::text(text);
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
@@ -35,6 +41,13 @@ std::unique_ptr<Dialect> Dialect::create(Kind kind)
     if (kind == Kind::PostgreSQL)
         return std::make_unique<PostgresDialect>();
     return std::make_unique<SqliteDialect>();
+}
+
+const Dialect &Dialect::of(Kind kind)
+{
+    static const std::unique_ptr<Dialect> sqlite = create(Kind::SQLite);
+    static const std::unique_ptr<Dialect> postgres = create(Kind::PostgreSQL);
+    return kind == Kind::PostgreSQL ? *postgres : *sqlite;
 }
 
 const QStringList &Dialect::schemaNames()

@@ -45,6 +45,8 @@ public:
     virtual QString fromDual() const = 0;
 
     static std::unique_ptr<Dialect> create(Kind kind);
+    // The one shared instance of each backend's dialect.
+    static const Dialect &of(Kind kind);
 
     // The ERP's schemas. PostgreSQL: schemas of these names. SQLite: databases attached under
     // these names on every connection, files beside the main one ("plant.db" ->

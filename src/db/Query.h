@@ -150,7 +150,10 @@ public:
     void setUpdateSql(const UpdateSql &u) { m_updateSql = u; }
     const UpdateSql &updateSql() const { return m_updateSql; }
     // Runs the pending changes' statements (in the order they were made) on the database
-    // connection; on error nothing is marked applied and DbError is raised.
+    // connection, all or nothing (a savepoint inside the caller's transaction); on error
+    // nothing is marked applied and DbError is raised. A modify or delete statement that
+    // writes other than one row (another station changed or deleted it) is such an error:
+    // "Falha na atualização...". The same holds for post and delete without cached updates.
     void applyUpdates();
     // Forgets applied changes: old values become the current ones.
     void commitUpdates();
@@ -177,9 +180,15 @@ public:
 
 signals:
     // For item models over the dataset.
-    void reset();                    // opened, closed, refreshed, rows added or removed
+    void reset();                    // opened, closed, or all rows put back (cancelUpdates)
     void rowChanged(int row);        // values of one row changed
     void currentChanged(int row);
+    // One row comes or goes (insert, append, delete, cancel of an insert). The first of each
+    // pair is sent before the rows change, the second after.
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
 
 private:
     struct RowEdits;
@@ -199,6 +208,7 @@ private:
     void scrolled();
     void insertRow(int at);
     void checkWriteStatement(const QString &sql, int kind) const;
+    void checkOneRowWritten(QSqlQuery &done, const QString &statement) const;
     QVariantList updateValues(const ParsedSql &parsed, const Row &row, bool inserting);
 
     std::unique_ptr<Private> d;

@@ -1,6 +1,5 @@
 #include "QueryModel.h"
 
-#include "DbError.h"
 #include "Query.h"
 
 #include <QDateTime>
@@ -15,6 +14,13 @@ QueryModel::QueryModel(Query *query, QObject *parent)
         beginResetModel();
         endResetModel();
     });
+    // Rows that come and go keep the view's selection, current row and scroll.
+    connect(query, &Query::rowAboutToBeInserted, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(query, &Query::rowInserted, this, [this] { endInsertRows(); });
+    connect(query, &Query::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    connect(query, &Query::rowRemoved, this, [this] { endRemoveRows(); });
     connect(query, &Query::rowChanged, this, [this](int row) {
         if (row < 0 || row >= rowCount())
             return;
@@ -65,12 +71,15 @@ bool QueryModel::setData(const QModelIndex &index, const QVariant &value, int ro
 {
     if (!m_query || m_readOnly || role != Qt::EditRole || !index.isValid())
         return false;
+    // Nothing thrown here may reach the view: a refused value, a save the dataset's handlers
+    // stop (a before-post's silent abort included) or a failing write all just refuse the
+    // edit, and the dataset keeps its state and the user's values.
     try {
         if (m_query->recNo() != index.row())
             m_query->moveTo(index.row());
         m_query->edit();
         m_query->field(index.column()).setValue(value);
-    } catch (const DbError &) {
+    } catch (...) {
         return false;
     }
     return true;
@@ -84,7 +93,12 @@ QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
         return section + 1;
     if (section < 0 || section >= m_query->fieldCount())
         return {};
-    const QString name = m_query->field(section).name();
+    QString name;
+    try {
+        name = m_query->field(section).name();
+    } catch (...) {
+        return {};
+    }
     return m_captions.value(name.toLower(), name);
 }
 

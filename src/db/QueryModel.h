@@ -6,7 +6,9 @@
 class Query;
 
 // A grid's view of a dataset: one column per field, one row per record; editing a cell puts
-// the dataset into edit on that row.
+// the dataset into edit on that row. The model resets only when the dataset opens, closes or
+// puts all its rows back; rows inserted, removed or changed are told one by one. No exception
+// leaves the model: a refused edit returns false.
 class QueryModel : public QAbstractTableModel
 {
     Q_OBJECT

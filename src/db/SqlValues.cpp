@@ -61,6 +61,12 @@ QVariant toBindable(const QVariant &value)
         return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // SQLite would store NaN as null and infinities as such: refused on both backends.
+        if (!qIsFinite(value.toDouble()))
+            throw DbError(QStringLiteral("Not a finite number: %1").arg(value.toDouble()));
+        return value;
     case QMetaType::QString:
         if (value.toString().isEmpty())
             return emptyText(); // a null QString would bind as NULL

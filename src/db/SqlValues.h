@@ -18,6 +18,7 @@ namespace SqlValues {
 
 // A value ready to bind: date-times as the text above (PostgreSQL takes it for timestamp
 // parameters too, with no zone shift), booleans as 1/0, empty text as empty (not null).
+// Throws DbError for a number that is not finite (NaN, infinities).
 QVariant toBindable(const QVariant &value);
 
 // Parses the SQLite text shape above; false when the text has another shape.

@@ -11,7 +11,7 @@ class Database;
 // parameters run as they are. With parameters: SQLite prepares once and binds positionally;
 // PostgreSQL gets the values written into the text as literals, because a server-side
 // prepare must know every parameter's type up front and fails on ":p IS NULL" (and, inside a
-// transaction, would abort it). Literals are escaped by the driver, never pasted raw.
+// transaction, would abort it). PostgresLiterals writes them (see there).
 class StatementRunner
 {
 public:

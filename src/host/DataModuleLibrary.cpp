@@ -85,9 +85,10 @@ void TDataModule_Library::Database1AfterConnect(Database &database)
 
 void TDataModule_Library::SetEmpresa(double codigoEmpresa)
 {
-    Query q(Database1);
-    q.setSql(Database1->dialect().callSql(QStringLiteral("TORVA.PKG_TORVA.SET_EMPRESA"),
-                                          {QStringLiteral("empresa")}));
-    q.setParam(QStringLiteral("empresa"), codigoEmpresa);
-    q.execSQL();
+    // Part of the session: the reading thread's and the label jobs' connections follow.
+    Database1->setSessionStatement(
+        QStringLiteral("empresa"),
+        Database1->dialect().callSql(QStringLiteral("TORVA.PKG_TORVA.SET_EMPRESA"),
+                                     {QStringLiteral("empresa")}),
+        {{QStringLiteral("empresa"), codigoEmpresa}});
 }

@@ -28,7 +28,8 @@ public:
     // Runs when Database1 opens a connection itself (not when it attaches the host's): the
     // role, the session's national-language settings, the session's company.
     void Database1AfterConnect(Database &database);
-    // Sets the current company of the database session.
+    // Sets the current company of the database session, on every connection of Database1
+    // (worker threads' included, and those opened later).
     void SetEmpresa(double codigoEmpresa);
 
     Database *Database1 = nullptr;

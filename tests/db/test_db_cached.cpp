@@ -282,6 +282,82 @@ private slots:
                  (QStringList{"1:Primeira", "2:Abate", "3:Embalagem", "8:Repetida"}));
     }
 
+    // Another station changed the table between reading and saving: the statement written
+    // for the row finds none (or several) and the save fails instead of passing for done.
+    void rowChangedElsewhereFailsTheSave_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("modify, row deleted") << "DELETE FROM linha WHERE id = 1" << false << true;
+        QTest::newRow("delete, row deleted") << "DELETE FROM linha WHERE id = 1" << true << true;
+        QTest::newRow("modify, key changed") << "UPDATE linha SET id = 9 WHERE id = 1" << false
+                                             << true;
+        QTest::newRow("post without cached updates")
+            << "DELETE FROM linha WHERE id = 1" << false << false;
+        QTest::newRow("delete without cached updates")
+            << "DELETE FROM linha WHERE id = 1" << true << false;
+    }
+    void rowChangedElsewhereFailsTheSave()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, deleting);
+        QFETCH(bool, cached);
+        auto q = openLinhas(cached);
+        if (cached) { // a change that must not stay behind when the batch fails
+            QVERIFY(q->locate({"id"}, {2}));
+            q->edit();
+            q->fieldByName("descricao").setValue("Antes");
+            q->post();
+        }
+        TORVA_VERIFY_DB(execAll(db(), {elsewhere}));
+        const QStringList table = tableRows();
+        QVERIFY(q->locate({"id"}, {1}));
+        try {
+            if (deleting) {
+                q->deleteRecord();
+            } else {
+                q->edit();
+                q->fieldByName("descricao").setValue("Depois");
+                q->post();
+            }
+            if (cached)
+                q->applyUpdates();
+            QFAIL("saving a row changed elsewhere passed for done");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith("Falha na atualização"), qPrintable(e.message()));
+        }
+        QCOMPARE(tableRows(), table);
+        if (cached)
+            QCOMPARE(q->pendingCount(), 2);
+        QVERIFY(!db().inTransaction());
+    }
+
+    // A batch that fails inside the caller's transaction is undone whole, and only the batch:
+    // what the caller wrote before stays, and the transaction can still commit.
+    void failedBatchInCallersTransactionIsAllOrNothing()
+    {
+        auto q = openLinhas();
+        q->first();
+        q->edit();
+        q->fieldByName("descricao").setValue("Primeira");
+        q->post();
+        q->append();
+        q->fieldByName("id").setValue(2); // duplicate key: the insert fails
+        q->fieldByName("descricao").setValue("Repetida");
+        q->post();
+        TORVA_VERIFY_DB(db().startTransaction());
+        TORVA_VERIFY_DB(execAll(db(), {"INSERT INTO linha VALUES (7, 'Do chamador', 1)"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, q->applyUpdates());
+        QVERIFY(db().inTransaction());
+        QCOMPARE(q->pendingCount(), 2);
+        TORVA_VERIFY_DB(QCOMPARE(tableRows(), (QStringList{"1:Desossa", "2:Abate",
+                                                           "3:Embalagem", "7:Do chamador"})));
+        TORVA_VERIFY_DB(db().commit());
+        QCOMPARE(tableRows(),
+                 (QStringList{"1:Desossa", "2:Abate", "3:Embalagem", "7:Do chamador"}));
+    }
+
     void withoutCachedUpdatesPostWritesAtOnce()
     {
         auto q = openLinhas(false);

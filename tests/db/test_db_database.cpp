@@ -1,9 +1,12 @@
 // Connections: registry, parameters, after-connect step, per-thread connections, transactions.
 #include "DbTestHelpers.h"
 
+#include <QDeadlineTimer>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -149,8 +152,15 @@ private slots:
         QVERIFY(!workerName.isEmpty());
         QVERIFY(workerName != mine);
         QCOMPARE(afterConnectRuns, 1);
-        // Gone with its thread.
-        QVERIFY(!QSqlDatabase::contains(workerName));
+        // Kept for the next worker thread, which does not connect again.
+        QVERIFY(QSqlDatabase::contains(workerName));
+        QString nextWorker;
+        onWorker([&] {
+            nextWorker = db().connectionName();
+            return 0;
+        });
+        QCOMPARE(nextWorker, workerName);
+        QCOMPARE(afterConnectRuns, 1);
         QCOMPARE(db().connectionName(), mine);
     }
 
@@ -174,8 +184,8 @@ private slots:
                                                                                           : 0);
             });
             QCOMPARE(rows, 101);
-            QVERIFY(!QSqlDatabase::contains(workerName)); // gone with its thread
             attached.detach();
+            QVERIFY(!QSqlDatabase::contains(workerName)); // gone with the host's connection
             QVERIFY(!attached.isOpen());
             QVERIFY(host.isOpen()); // the host's connection is the host's
         }
@@ -226,6 +236,88 @@ private slots:
         QVERIFY(db().datasets().contains(&a));
         db().closeDatasets();
         QVERIFY(!a.isActive() && !b.isActive());
+    }
+
+    // The window closing its datasets leaves the reading thread's open: they are not its own.
+    void closeDatasetsLeavesOtherThreadsAlone()
+    {
+        QSemaphore opened, closed;
+        bool stillOpen = false;
+        QThread *reading = QThread::create([&] {
+            Query mine(&db());
+            mine.setSql("SELECT nome FROM torva_pcp.balanca");
+            try {
+                mine.open();
+            } catch (const DbError &) {
+            }
+            opened.release();
+            closed.acquire();
+            stillOpen = mine.isActive() && mine.recordCount() > 0;
+        });
+        reading->start();
+        opened.acquire();
+        Query windows(&db());
+        windows.setSql("SELECT 1 AS um");
+        TORVA_VERIFY_DB(windows.open());
+        db().closeDatasets();
+        closed.release();
+        reading->wait();
+        delete reading;
+        QVERIFY(!windows.isActive());
+        QVERIFY(stillOpen);
+    }
+
+    // The window, a reading thread and label jobs use one Database at once: datasets made and
+    // dropped, transactions ended, parameters read and written, while another thread's
+    // transactions end. Nothing crashes, nothing fails.
+    void threadsUseOneDatabaseAtOnce()
+    {
+        const QDeadlineTimer until(1500);
+        std::atomic<int> failures{0};
+        const auto busy = [&](int rounds) {
+            try {
+                for (int i = 0; i < rounds && !until.hasExpired(); ++i) {
+                    Query q(&db());
+                    q.setSql("SELECT nome FROM torva_pcp.balanca WHERE id = :id");
+                    q.setParam("id", 1);
+                    q.open();
+                    const QStringList p = db().params();
+                    if (p.isEmpty() || db().param("BACKEND").isEmpty()
+                        || db().backend() != TestDatabase::backend())
+                        ++failures;
+                    db().startTransaction();
+                    db().commit();
+                }
+            } catch (const DbError &) {
+                ++failures;
+            }
+        };
+        QThread *reading = QThread::create(busy, 1000000);
+        QThread *labels = QThread::create([&] {
+            while (!until.hasExpired()) {
+                QThread *job = QThread::create(busy, 5);
+                job->start();
+                job->wait();
+                delete job;
+            }
+        });
+        reading->start();
+        labels->start();
+        const QStringList params = db().params();
+        while (!until.hasExpired()) {
+            db().setParams(params);
+            Query q(&db());
+            q.setSql("SELECT 1 AS um");
+            TORVA_VERIFY_DB(q.open());
+            TORVA_VERIFY_DB(db().startTransaction());
+            TORVA_VERIFY_DB(db().commit());
+            db().closeDatasets();
+        }
+        reading->wait();
+        labels->wait();
+        delete reading;
+        delete labels;
+        QCOMPARE(failures.load(), 0);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "DbTestHelpers.h"
 #include "db/QueryModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +71,68 @@ private slots:
         QCOMPARE(model.rowCount(), 2);
         q.close();
         QCOMPARE(model.rowCount(), 0);
+    }
+
+    // Rows that come and go are told one by one: a reset would lose the grid's selection,
+    // current row and scroll.
+    void rowsComeAndGoWithoutReset()
+    {
+        Query q(&db());
+        q.setSql("SELECT id, obs FROM caixa ORDER BY id");
+        q.setCachedUpdates(true);
+        TORVA_VERIFY_DB(q.open());
+        QueryModel model(&q);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+
+        q.append();
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.last().at(1).toInt(), 2);
+        q.cancel();
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.last().at(1).toInt(), 2);
+        q.first();
+        q.insert();
+        q.fieldByName("id").setValue(9);
+        q.post();
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(inserted.last().at(1).toInt(), 0);
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QString("9"));
+        q.moveTo(1);
+        q.deleteRecord();
+        QCOMPARE(removed.count(), 2);
+        QCOMPARE(removed.last().at(1).toInt(), 1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(resets.count(), 0);
+        q.close();
+        QCOMPARE(resets.count(), 1);
+    }
+
+    // Whatever the dataset throws while the grid edits stays inside the model.
+    void exceptionsStayInsideTheModel()
+    {
+        Query q(&db());
+        q.setSql("SELECT id, obs FROM caixa ORDER BY id");
+        q.setCachedUpdates(true);
+        TORVA_VERIFY_DB(q.open());
+        QueryModel model(&q);
+        model.setReadOnly(false);
+        q.beforePost = [](Query &) { throw AbortSilently(); };
+        QVERIFY(model.setData(model.index(0, 1), "a"));
+        // Moving to another row posts this one, and the handler stops it silently.
+        QVERIFY(!model.setData(model.index(1, 1), "b"));
+        QCOMPARE(q.state(), Query::State::Edit);
+        QCOMPARE(q.recNo(), 0);
+        QCOMPARE(q.fieldByName("obs").asString(), QString("a"));
+        q.beforePost = [](Query &) { throw std::runtime_error("regra"); };
+        QVERIFY(!model.setData(model.index(1, 1), "b"));
+        q.beforePost = nullptr;
+        QVERIFY(!model.setData(model.index(0, 0), "não é número"));
+        q.cancel();
+        QCOMPARE(q.fieldByName("obs").isNull(), true);
     }
 };
 

@@ -1,6 +1,7 @@
 // Parameter parsing and dialect texts: no database needed.
 #include "db/Dialect.h"
 #include "db/ParamParser.h"
+#include "db/SqlLexer.h"
 #include "db/SqlValues.h"
 
 #include <QTest>
@@ -40,6 +41,18 @@ private slots:
                                           << QStringList{"1", "2"} << QStringList{"1", "2"};
         QTest::newRow("unterminated quote") << "select ':a" << "select ':a" << QStringList{}
                                             << QStringList{};
+        QTest::newRow("escape string") << "select E'it\\'s :x', e'\\\\', :y"
+                                       << "select E'it\\'s :x', e'\\\\', ?"
+                                       << QStringList{"y"} << QStringList{"y"};
+        QTest::newRow("word ending in e before a quote") << "select type':x'"
+                                                         << "select type':x'" << QStringList{}
+                                                         << QStringList{};
+        QTest::newRow("array slice") << "select arr[1:2], arr[:n:3] from t where k = :k"
+                                     << "select arr[1:2], arr[:n:3] from t where k = ?"
+                                     << QStringList{"k"} << QStringList{"k"};
+        QTest::newRow("cast after a parameter") << "select :a::numeric::text"
+                                                << "select ?::numeric::text" << QStringList{"a"}
+                                                << QStringList{"a"};
     }
     void parameters()
     {
@@ -51,6 +64,42 @@ private slots:
         QCOMPARE(p.positional, positional);
         QCOMPARE(p.occurrences, occurrences);
         QCOMPARE(p.names, names);
+    }
+
+    // Parameters standing alone in Oracle-style polymorphic calls, and what else in the call
+    // gives the server a type: what decides their type on PostgreSQL.
+    void polymorphicCalls()
+    {
+        const ParsedSql p = ParamParser::parse(
+            "select nvl(:a, 'x'), oracle.decode(upper(:b), :c, :r, 2), nvl(:d, 0),"
+            " decode(col, :e, 'y', :f), nvl(:g || 'x', NULL), nvl2(:h, 1.5, :i), (:j)");
+        QCOMPARE(p.calls, (QList<int>{0, -1, 1, -1, 2, 3, -1, -1, 4, 4, -1}));
+        QCOMPARE(p.polymorphicCalls.size(), 5);
+        QCOMPARE(p.polymorphicCalls[0].typed, false);  // nvl(:a, 'x')
+        QCOMPARE(p.polymorphicCalls[1].typed, true);   // decode(upper(:b), :c, ...)
+        QCOMPARE(p.polymorphicCalls[2].numberType, QString("integer")); // nvl(:d, 0)
+        QCOMPARE(p.polymorphicCalls[3].typed, true);   // decode(col, :e, 'y', :f)
+        QCOMPARE(p.polymorphicCalls[4].numberType, QString("numeric")); // nvl2(:h, 1.5, :i)
+    }
+
+    void statementSplitting_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("plain") << "select 1; select 2;" << QStringList{"select 1", "select 2"};
+        QTest::newRow("semicolons inside")
+            << "select ';', E'\\';', \";\" from t; -- a;b\n/* c; */ select 2"
+            << QStringList{"select ';', E'\\';', \";\" from t", "-- a;b\n/* c; */ select 2"};
+        QTest::newRow("dollar body") << "do $f$ begin x; y; end $f$; select 3"
+                                     << QStringList{"do $f$ begin x; y; end $f$", "select 3"};
+        QTest::newRow("comment-only pieces") << "select 1; -- end\n;  ;"
+                                             << QStringList{"select 1"};
+    }
+    void statementSplitting()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, statements);
+        QCOMPARE(SqlLexer::splitStatements(script), statements);
     }
 
     void blankStatements_data()

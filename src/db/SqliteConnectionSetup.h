@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 
 // What every new SQLite connection of this layer needs before any statement runs: the ERP's
 // schemas attached as files beside the main one, a busy timeout so connections of two threads
-// wait for each other instead of failing, and foreign keys enforced. Idempotent.
+// wait for each other instead of failing, foreign keys enforced, and the rollback journal
+// (see apply() for why not WAL). Idempotent.
 namespace SqliteConnectionSetup {
 
 void apply(QSqlDatabase &db);
@@ -13,5 +15,10 @@ void apply(QSqlDatabase &db);
 QString schemaFilePath(const QString &mainFile, const QString &schema);
 
 constexpr int BusyTimeoutMs = 10000;
+
+// Starts a write transaction: the write lock is taken up front and writers wait for each
+// other (busy timeout). A deferred transaction that reads first and then writes fails at once
+// when another connection writes meanwhile. False with the error when refused.
+bool beginTransaction(QSqlDatabase &db, QSqlError &error);
 
 } // namespace SqliteConnectionSetup

@@ -1,4 +1,4 @@
-#include "ConnectionSetup.h"
+#include "SqliteConnectionSetup.h"
 
 #include "DbError.h"
 #include "Dialect.h"
@@ -58,6 +58,27 @@ void apply(QSqlDatabase &db)
         path.replace(QLatin1Char('\''), QStringLiteral("''"));
         run(db, QStringLiteral("ATTACH DATABASE '%1' AS %2").arg(path, schema));
     }
+    // Rollback journal, not WAL, on every file: a box is recorded in tables of several
+    // attached files in one transaction, and only the rollback journal commits such a
+    // transaction atomically across files (a super-journal names each file's journal); under
+    // WAL each file commits on its own and a crash between them keeps half of it. The price,
+    // a commit waiting for readers to finish, stays small: reads hold their lock only while a
+    // statement runs (datasets fetch their rows when they open), and writers queue on
+    // BEGIN IMMEDIATE with the busy timeout. Setting a file already in this mode is a no-op.
+    if (!mainFile.isEmpty() && mainFile != QLatin1String(":memory:")) {
+        run(db, QStringLiteral("PRAGMA main.journal_mode = DELETE"));
+        for (const QString &schema : Dialect::schemaNames())
+            run(db, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema));
+    }
+}
+
+bool beginTransaction(QSqlDatabase &db, QSqlError &error)
+{
+    QSqlQuery begin(db);
+    if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    error = begin.lastError();
+    return false;
 }
 
 } // namespace SqliteConnectionSetup

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+// What every new PostgreSQL connection of this layer gets.
+namespace PostgresConnectionSetup {
+
+// Connection options: a time-out for a server that accepts and never answers (seconds given,
+// 10 when empty or not a number) and TCP keepalives, so a dead server or network is noticed
+// on an idle connection too.
+QString connectOptions(const QString &timeoutSeconds);
+
+// The session's time zone set to the station's.
+void apply(QSqlDatabase &db);
+
+// A failure that means the connection itself is gone: connection exceptions (class 08), the
+// server shutting down or ending the backend (57P01-57P03), or an error with no SQLSTATE at
+// all (the client library's own) after which a trivial statement fails too.
+bool connectionLost(QSqlDatabase &db, const QSqlError &error);
+
+} // namespace PostgresConnectionSetup
