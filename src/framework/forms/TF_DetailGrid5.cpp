@@ -301,6 +301,9 @@ void TF_DetailGrid5::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     FormShow();
     runShowHandler();
+    // Activation follows the show: a read-only opening locks the window now.
+    if (SaveObjectsNow)
+        lock();
 }
 
 void TF_DetailGrid5::FormShow()
@@ -317,7 +320,7 @@ void TF_DetailGrid5::runShowHandler()
 
 bool TF_DetailGrid5::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
+    if (e->type() == QEvent::WindowActivate) {
         if (SaveObjectsNow)
             lock();
     }
