@@ -4,10 +4,13 @@
 #include "ModalDriver.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "framework/search/TF_PesquisaGlobal.h"
 #include "framework/search/TF_PesquisaGlobal2.h"
+#include "framework/search/TF_PesquisaGlobal5Report.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -44,6 +47,12 @@ private slots:
     void rowidIsHiddenAndNotSearchable();
     void secondMemberDoesNotChooseAlone();
     void localizarFollowsSearchText();
+    void firstMemberBindsTheWord_data();
+    void firstMemberBindsTheWord();
+    void firstMemberTitleSortTogglesDirection();
+    void reportMemberMultipleSelection();
+    void reportMemberActiveRows_data();
+    void reportMemberActiveRows();
 
 private:
     // Opens the dialog, types the text, runs the search and lets `after` finish the dialog.
@@ -287,6 +296,127 @@ void TestSearchDialogs::localizarFollowsSearchText()
     QVERIFY(!emptyEnabled);
     QVERIFY(typedEnabled);
     QCOMPARE(f3Rows, 5);
+}
+
+void TestSearchDialogs::firstMemberBindsTheWord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("empty lists all") << "" << 5;
+    QTest::newRow("word") << "sul" << 1;
+    QTest::newRow("quote found") << "o'b" << 1;
+    QTest::newRow("or 1=1") << "' OR 1=1 --" << 0;
+}
+
+void TestSearchDialogs::firstMemberBindsTheWord()
+{
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+    TF_PesquisaGlobal dialog;
+    dialog.Query1()->setSql("SELECT codigo_almoxarifado, nome FROM torva_mat.almoxarifado"
+                            " WHERE UPPER(nome) LIKE :WordSearch ORDER BY 1");
+    dialog.WordSearch = true;
+    dialog.ResultField = 2;
+    int found = -1;
+    m_modal.whenModal([&](QWidget *) {
+        typeText(dialog.edtPesquisa, text);
+        dialog.B_Pesquisar->click();
+        found = dialog.Query1()->recordCount();
+        dialog.B_OK->click();
+    });
+    const QVariant got = dialog.Open();
+    QCOMPARE(found, rows);
+    QCOMPARE(m_fx.count("torva_mat.almoxarifado"), 5);
+    if (rows == 1) {
+        QCOMPARE(dialog.GetResults(2), got);
+        QVERIFY(!got.toString().isEmpty());
+    }
+}
+
+void TestSearchDialogs::firstMemberTitleSortTogglesDirection()
+{
+    QCOMPARE(TF_PesquisaGlobal::sortedSql("SELECT a, b FROM t WHERE a LIKE :WordSearch", "b"),
+             QStringLiteral("SELECT a, b FROM t where a LIKE :WordSearch"
+                            " order by \"b\" ASC /* ORDER ASC */"));
+    QCOMPARE(TF_PesquisaGlobal::sortedSql("SELECT a, b FROM t where x = 1"
+                                          " order by \"b\" ASC /* ORDER ASC */", "b"),
+             QStringLiteral("SELECT a, b FROM t where x = 1"
+                            " order by \"b\" DESC /* ORDER DESC */"));
+    QCOMPARE(TF_PesquisaGlobal::sortedSql("SELECT a FROM t ORDER BY 1", "a"),
+             QStringLiteral("SELECT a FROM t order by \"a\" ASC /* ORDER ASC */"));
+}
+
+void TestSearchDialogs::reportMemberMultipleSelection()
+{
+    TF_PesquisaGlobal5Report dialog;
+    dialog.parametrosPesquisa.Sql = "SELECT 0 AS \"SEL\", codigo_almoxarifado AS \"Código\","
+                                    " nome AS \"Nome\" FROM torva_mat.almoxarifado"
+                                    " WHERE codigo_almoxarifado <= 3";
+    dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    dialog.parametrosPesquisa.ResultField = 2;
+    m_modal.whenModal([&](QWidget *) {
+        dialog.B_SelecionarTodos->click();
+        dialog.B_InverterSelecao->click();       // none
+        dialog.cxGrid1->setCurrentIndex(dialog.cxGrid1->model()->index(2, 0));
+        dialog.B_SelecionarTodos->click();       // all three
+        emit dialog.cxGrid1->clicked(dialog.cxGrid1->model()->index(1, 0)); // row 2 off
+        QCOMPARE(dialog.cxGrid1->currentIndex().row(), 2); // back on the current row
+        dialog.B_OK->click();
+    });
+    const auto got = dialog.Open();
+    QVERIFY(got.has_value());
+    QCOMPARE(*got, (QStringList{"Central", "Almox. Sul"}));
+    QCOMPARE(dialog.parametrosPesquisa.ResultField.toInt(), 1); // defaults back after Open
+    m_modal.whenModal([&](QWidget *) { dialog.B_Cancela->click(); });
+    dialog.parametrosPesquisa.Sql = "SELECT nome FROM torva_mat.almoxarifado";
+    QVERIFY(!dialog.Open().has_value());
+}
+
+void TestSearchDialogs::reportMemberActiveRows_data()
+{
+    QTest::addColumn<bool>("ativos");
+    QTest::addColumn<bool>("inativos");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("active only") << true << false << 4;
+    QTest::newRow("inactive only") << false << true << 1;
+    QTest::newRow("both") << true << true << 5;
+    QTest::newRow("neither") << false << false << -1;
+}
+
+void TestSearchDialogs::reportMemberActiveRows()
+{
+    QFETCH(bool, ativos);
+    QFETCH(bool, inativos);
+    QFETCH(int, rows);
+    TF_PesquisaGlobal5Report dialog;
+    dialog.parametrosPesquisa.Sql = "SELECT codigo_almoxarifado AS \"Código\","
+                                    " nome AS \"Nome\", ativo FROM torva_mat.almoxarifado";
+    int shown = -2, before = -2;
+    bool red = false;
+    QStringList searchable;
+    m_modal.whenModal([&](QWidget *) {
+        before = dialog.query()->recordCount();
+        for (int i = 0; i < dialog.ComboBox1->count(); ++i)
+            searchable << dialog.ComboBox1->itemText(i);
+        dialog.chkAtivos->setChecked(ativos);
+        dialog.chkInativos->setChecked(inativos);
+        dialog.B_Localiza->click();
+        shown = dialog.query()->recordCount();
+        for (int r = 0; r < shown; ++r)
+            red = red || dialog.inactiveRow(r);
+        dialog.B_Cancela->click();
+    });
+    dialog.Open();
+    QCOMPARE(before, 4); // "Ativos" checked on show
+    QCOMPARE(searchable, (QStringList{"Código", "Nome"}));
+    if (rows < 0) {
+        QCOMPARE(m_fx.dialogs.lastText(),
+                 QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        QCOMPARE(shown, 4); // nothing ran
+    } else {
+        QCOMPARE(shown, rows);
+        QCOMPARE(red, inativos);
+    }
 }
 
 QTEST_MAIN(TestSearchDialogs)
