@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TF_DetailGrid5.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -10,7 +12,7 @@ class QToolButton;
 class QVBoxLayout;
 class Query;
 class QueryModel;
-class TF_DetailGrid5;
+
 
 // The base of every list window: the records of one table in a grid, with the command bar,
 // the user's permissions, sorting by a title click, the filter dialog and the listing.
