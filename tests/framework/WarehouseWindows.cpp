@@ -4,6 +4,9 @@
 #include "db/Query.h"
 #include "db/QueryModel.h"
 #include "framework/DialogService.h"
+#include "framework/forms/GridDelegates.h"
+
+#include <QHeaderView>
 
 #include <QFormLayout>
 
@@ -27,6 +30,7 @@ TF_AlmoxarifadoDetalhe::TF_AlmoxarifadoDetalhe(QWidget *parent)
     form->addRow(QString(), chkAtivo);
     clientLayout()->addLayout(form);
     FirstTabField = edtCodigo;
+    setMinimumWidth(380);
     Q_Empresa = new Query(QStringLiteral("Data_Base"), this);
     Q_Empresa->setSql(QStringLiteral("SELECT codigo_empresa, razao_social"
                                      " FROM torva_fis.empresa ORDER BY codigo_empresa"));
@@ -86,8 +90,26 @@ TF_Almoxarifado::TF_Almoxarifado(QWidget *parent)
     GridModel->setCaption(QStringLiteral("codigo_empresa"), QStringLiteral("Empresa"));
     GridModel->setCaption(QStringLiteral("ativo"), QStringLiteral("Ativo"));
 
+    // Company names instead of codes, the flag as a check box.
+    Query companies;
+    companies.setSql(QStringLiteral("SELECT codigo_empresa, razao_social FROM torva_fis.empresa"));
+    companies.open();
+    auto *lookup = new LookupDelegate(grdAlmoxarifado);
+    lookup->setList(companies, QStringLiteral("codigo_empresa"), QStringLiteral("razao_social"));
+    grdAlmoxarifado->setItemDelegateForColumn(2, lookup);
+    grdAlmoxarifado->setItemDelegateForColumn(3, new CheckBoxDelegate(grdAlmoxarifado));
+
     detalhe = new TF_AlmoxarifadoDetalhe(this);
     detalhe->bind(MainTable);
     setDetailWindow(detalhe);
     resize(640, 400);
+}
+
+void TF_Almoxarifado::MainTableAfterOpen()
+{
+    TF_EntryGrid5::MainTableAfterOpen();
+    grdAlmoxarifado->setColumnWidth(0, 70);
+    grdAlmoxarifado->setColumnWidth(1, 220);
+    grdAlmoxarifado->setColumnWidth(2, 200);
+    grdAlmoxarifado->setColumnWidth(3, 50);
 }

@@ -32,4 +32,7 @@ public:
 
     QTableView *grdAlmoxarifado = nullptr;
     TF_AlmoxarifadoDetalhe *detalhe = nullptr;
+
+protected:
+    void MainTableAfterOpen() override;
 };

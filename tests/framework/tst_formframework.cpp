@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -43,6 +44,7 @@ private slots:
     void closingAsksBeforeLosingChanges();
     void untouchedNewRecordStillCountsAsChanged();
     void userWithoutUpdateGetsReadOnlyWindow();
+    void gridShowsLookupTextsAndFlags();
     void sortByTitleClick();
     void filterRoundTripKeepsCriteria();
     void filterRefusesInvalidCriteria_data();
@@ -398,6 +400,15 @@ void TestFormFramework::userWithoutUpdateGetsReadOnlyWindow()
     TORVA_VERIFY_DB(QCOMPARE(m_fx.scalar("SELECT nome FROM torva_mat.almoxarifado"
                                          " WHERE codigo_almoxarifado = 1").toString(),
                              QStringLiteral("Central")));
+}
+
+void TestFormFramework::gridShowsLookupTextsAndFlags()
+{
+    auto list = openList();
+    const QModelIndex company = list->GridModel->index(2, 2); // "Almox. Sul", company 2
+    auto *delegate = list->grdAlmoxarifado->itemDelegateForColumn(2);
+    QCOMPARE(static_cast<QStyledItemDelegate *>(delegate)->displayText(company.data(), QLocale()),
+             QStringLiteral("Filial Sul"));
 }
 
 void TestFormFramework::sortByTitleClick()

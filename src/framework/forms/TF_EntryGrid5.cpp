@@ -114,10 +114,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
     MainTable = new Query(QStringLiteral("Data_Base"), this);
     MainTable->setObjectName(QStringLiteral("MainTable"));
     MainTable->setCachedUpdates(true);
-    const auto refresh = [this](Query &) { Ativa_Desativa_Botoes(); };
-    MainTable->afterOpen = refresh;
-    MainTable->afterPost = refresh;
-    MainTable->afterDelete = refresh;
+    MainTable->afterOpen = [this](Query &) { MainTableAfterOpen(); };
+    MainTable->afterPost = [this](Query &) { MainTableAfterPost(); };
+    MainTable->afterDelete = [this](Query &) { MainTableAfterDelete(); };
 
     Q_Criterio_Filtro2 = new Query(QStringLiteral("Data_Base"), this);
     Q_Criterio_Filtro2->setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
@@ -184,6 +183,21 @@ void TF_EntryGrid5::FormShow()
     NO_Update = p.NO_Update;
     NO_Delete = p.NO_Delete;
     MainTable->open();
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterOpen()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterPost()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterDelete()
+{
     Ativa_Desativa_Botoes();
 }
 

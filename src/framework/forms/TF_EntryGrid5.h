@@ -78,6 +78,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     virtual void FormShow();
+    // MainTable's events; each recomputes the commands. A concrete window that overrides one
+    // (to size its grid's columns after an open, say) calls the base.
+    virtual void MainTableAfterOpen();
+    virtual void MainTableAfterPost();
+    virtual void MainTableAfterDelete();
 
 private:
     void run(void (TF_EntryGrid5::*handler)());

@@ -5,9 +5,35 @@
 #include "db/QueryModel.h"
 
 #include <QHeaderView>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace {
+
+// The texts the grid shows: its delegates' display texts over the dataset's values.
+class GridReportData : public QueryReportData
+{
+public:
+    GridReportData(Query *query, QTableView *grid)
+        : QueryReportData(query)
+        , m_grid(grid)
+    {
+    }
+    QString text(int row, int column) const override
+    {
+        const auto *delegate = m_grid
+            ? qobject_cast<QStyledItemDelegate *>(m_grid->itemDelegateForColumn(column))
+            : nullptr;
+        if (!delegate || !query())
+            return QueryReportData::text(row, column);
+        const QVariant v = query()->cell(row, column);
+        return v.isNull() ? QString() : delegate->displayText(v, m_grid->locale());
+    }
+
+private:
+    QPointer<QTableView> m_grid;
+};
 
 bool isNumeric(QMetaType type)
 {
@@ -39,7 +65,7 @@ void TF_Listagem5::CriaRelatorio(QTableView *grid)
     if (!model || !model->query())
         return;
     Query *query = model->query();
-    m_data = std::make_unique<QueryReportData>(query);
+    m_data = std::make_unique<GridReportData>(query, grid);
     data = m_data.get();
     const double mmPerPixel = 25.4 / grid->logicalDpiX();
     double left = 0;
@@ -55,13 +81,14 @@ void TF_Listagem5::CriaRelatorio(QTableView *grid)
             | Qt::AlignVCenter;
         ReportItem title;
         title.text = model->headerData(column, Qt::Horizontal).toString();
-        title.rect = QRectF(left, 0.5, width, columnHeader.height - 1);
+        // A millimetre inside each side keeps neighbouring columns apart.
+        title.rect = QRectF(left + 1, 0.5, std::max(width - 2, 1.0), columnHeader.height - 1);
         title.bold = true;
         title.alignment = align;
         ReportItem text;
         text.kind = ReportItem::Kind::DataText;
         text.column = column;
-        text.rect = QRectF(left, 0.3, width, detail.height - 0.6);
+        text.rect = QRectF(left + 1, 0.3, std::max(width - 2, 1.0), detail.height - 0.6);
         text.alignment = align;
         if (left + width > bandWidth() && orientation == QPageLayout::Portrait) {
             const double before = bandWidth();
