@@ -11,10 +11,14 @@
 #include "framework/search/TF_PesquisaGlobal2.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
 #include "framework/search/TF_PesquisaGlobal5Report.h"
+#include "framework/forms/TF_DetailGrid5.h"
+#include "framework/forms/TF_EntryGrid5.h"
+#include "host/LanguageDispatcher.h"
 #include "host/TorvaExports.h"
 #include "host/serverobjects/SchemaInstaller.h"
 
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QSqlDatabase>
 #include <QTest>
 
@@ -27,6 +31,8 @@ private slots:
     void cleanupTestCase();
     void dbSyncRoutesErrorsToTheErrorDialog();
     void libExitClearsEveryReference();
+    void windowsFollowTheSessionLanguage_data();
+    void windowsFollowTheSessionLanguage();
 
 private:
     FakeDialogService m_dialogs;
@@ -82,6 +88,33 @@ void TestGlobalObjects::libExitClearsEveryReference()
     ApplicationErrorHandler::handle(std::runtime_error("depois"));
     QCOMPARE(m_dialogs.lastText(), QStringLiteral("depois")); // the plain box, no crash
     LibExit(); // a second call frees nothing
+}
+
+void TestGlobalObjects::windowsFollowTheSessionLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("novo");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("portuguese") << 1 << "&Novo" << "Deseja excluir registro?";
+    QTest::newRow("spanish") << 2 << "&Nuevo" << "Desea borrar el registro?";
+    QTest::newRow("english") << 3 << "&New" << "Do you delete record?";
+}
+
+void TestGlobalObjects::windowsFollowTheSessionLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, novo);
+    QFETCH(QString, question);
+    LanguageDispatcher dispatcher;
+    dispatcher.setActiveLanguage(language);
+    TF_EntryGrid5 list;
+    QCOMPARE(list.B_Novo->text(), novo);
+    TF_DetailGrid5 detail;
+    m_dialogs.clear();
+    m_dialogs.queueAnswer(DialogService::No);
+    detail.ExcluiRegistro(nullptr, true, 0); // answered No: nothing else happens
+    QCOMPARE(m_dialogs.lastText(), question);
+    dispatcher.setActiveLanguage(1);
 }
 
 QTEST_MAIN(TestGlobalObjects)
