@@ -57,6 +57,11 @@ QStringList pgServer()
             "PASSWORD=" + url.password()};
 }
 
+QString pgMaintenanceDatabase()
+{
+    return QUrl(qEnvironmentVariable("TORVA_TEST_PG")).path().mid(1);
+}
+
 void fill(Database &d)
 {
     SchemaInstaller::install(d);
@@ -90,8 +95,7 @@ void dropPg()
     if (pgName.isEmpty())
         return;
     Database admin("bench_admin");
-    admin.setParams(pgServer() + QStringList{"DATABASE=" + QUrl(qEnvironmentVariable(
-                                                               "TORVA_TEST_PG")).path().mid(1)});
+    admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
     admin.open();
     run(admin, "DROP DATABASE IF EXISTS " + pgName + " WITH (FORCE)");
     pgName.clear();
@@ -110,8 +114,7 @@ bool use(int backend)
             return false;
         pgName = QStringLiteral("torva_bench_fw_%1").arg(QCoreApplication::applicationPid());
         Database admin("bench_admin");
-        admin.setParams(pgServer() + QStringList{"DATABASE=" + QUrl(qEnvironmentVariable(
-                                                                   "TORVA_TEST_PG")).path().mid(1)});
+        admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
         admin.open();
         run(admin, "CREATE DATABASE " + pgName);
         db = std::make_unique<Database>("Data_Base");

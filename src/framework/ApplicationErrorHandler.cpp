@@ -66,7 +66,8 @@ void ApplicationErrorHandler::handle(const std::exception &error)
             translator(error);
             return;
         } catch (const std::exception &translating) {
-            DialogService::error(messageOf(error) + QStringLiteral("\n\n") + messageOf(translating));
+            DialogService::error(messageOf(error) + QStringLiteral("\n\n")
+                                 + messageOf(translating));
             return;
         }
     }

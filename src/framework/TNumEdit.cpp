@@ -19,7 +19,9 @@ void TNumEdit::setAlignment(TAlignment alignment)
 {
     m_alignment = alignment;
     switch (alignment) {
-    case TAlignment::taLeftJustify: QLineEdit::setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
+    case TAlignment::taLeftJustify:
+        QLineEdit::setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        break;
     case TAlignment::taRightJustify:
         QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         break;

@@ -93,7 +93,8 @@ void TestReports::listingOfGrid()
     QVERIFY(listing.exportPdf(pdf));
     const QString text = pdfText(pdf);
     for (const char *expected : {"Listagem Almoxarifado", "Código", "Nome", "Central",
-                                 "Expedição", "Almox. Sul", "Filial Sul", "TORVA - Sistemas Corporativos",
+                                 "Expedição", "Almox. Sul", "Filial Sul",
+                                 "TORVA - Sistemas Corporativos",
                                  "Emissão:", "Página:"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     QCOMPARE(pageSize(pdf), QStringLiteral("595 x 842"));

@@ -61,6 +61,16 @@ FilterError::FilterError(const QString &message)
 {
 }
 
+QString FilterBuilder::criteriaSql(const Dialect &d)
+{
+    return QStringLiteral("SELECT CAST('' AS VARCHAR(2)) AS conector,"
+                          " CAST('' AS VARCHAR(30)) AS campo,"
+                          " CAST('' AS VARCHAR(15)) AS operador,"
+                          " CAST('' AS VARCHAR(40)) AS valor1,"
+                          " CAST('' AS VARCHAR(40)) AS valor2 %1 WHERE 1 = 0")
+        .arg(d.fromDual());
+}
+
 QString FilterBuilder::invalidCriteriaMessage()
 {
     return QCoreApplication::translate("TF_FiltroGlobal2", "Erro no Critério de Seleção!");

@@ -50,6 +50,10 @@ public:
     static QStringList whereLines(const QList<Criterio> &criterios,
                                   const QList<FieldInfo> &fields, const Dialect &dialect);
 
+    // An empty row set of the criteria's five columns (conector, campo, operador, valor1,
+    // valor2), edited in memory only.
+    static QString criteriaSql(const Dialect &dialect);
+
     static QString invalidCriteriaMessage();
     static QString invalidDateMessage();
 };

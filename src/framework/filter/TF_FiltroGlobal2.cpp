@@ -22,16 +22,6 @@ namespace {
 
 enum Column { Conector, Campo, Operador, Valor1, Valor2 };
 
-QString criteriaSql(const Dialect &d)
-{
-    return QStringLiteral("SELECT CAST('' AS VARCHAR(2)) AS conector,"
-                          " CAST('' AS VARCHAR(30)) AS campo,"
-                          " CAST('' AS VARCHAR(15)) AS operador,"
-                          " CAST('' AS VARCHAR(40)) AS valor1,"
-                          " CAST('' AS VARCHAR(40)) AS valor2 %1 WHERE 1 = 0")
-        .arg(d.fromDual());
-}
-
 } // namespace
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
@@ -90,7 +80,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
     comments.modifySql = QStringLiteral("/* inserido para permitir modificar */");
     comments.deleteSql = QStringLiteral("/* inserido para permitir excluir */");
     Q_Criterio->setUpdateSql(comments);
-    Q_Criterio->setSql(criteriaSql(dialectOf(*Q_Criterio)));
+    Q_Criterio->setSql(FilterBuilder::criteriaSql(dialectOf(*Q_Criterio)));
     QryTeste = new Query(QStringLiteral("Data_Base"), this);
     QryTeste->setObjectName(QStringLiteral("QryTeste"));
 }

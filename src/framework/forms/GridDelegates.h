@@ -13,7 +13,8 @@ class CheckBoxDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit CheckBoxDelegate(QObject *parent = nullptr, QString checkedValue = QStringLiteral("1"));
+    explicit CheckBoxDelegate(QObject *parent = nullptr,
+                              QString checkedValue = QStringLiteral("1"));
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 

@@ -25,21 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// An empty row set of the criteria's five columns, edited in memory only.
-QString criteriaSql(const Dialect &d)
-{
-    return QStringLiteral("SELECT CAST('' AS VARCHAR(2)) AS conector,"
-                          " CAST('' AS VARCHAR(30)) AS campo,"
-                          " CAST('' AS VARCHAR(15)) AS operador,"
-                          " CAST('' AS VARCHAR(40)) AS valor1,"
-                          " CAST('' AS VARCHAR(40)) AS valor2 %1 WHERE 1 = 0")
-        .arg(d.fromDual());
-}
-
-} // namespace
-
 TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
     : QDialog(parent)
 {
@@ -175,7 +160,7 @@ void TF_EntryGrid5::showEvent(QShowEvent *event)
 
 void TF_EntryGrid5::FormShow()
 {
-    Q_Criterio_Filtro2->setSql(criteriaSql(dialectOf(*Q_Criterio_Filtro2)));
+    Q_Criterio_Filtro2->setSql(FilterBuilder::criteriaSql(dialectOf(*Q_Criterio_Filtro2)));
     Q_Criterio_Filtro2->open();
     QCoreApplication::processEvents();
     const Permissoes p = LePermissoes();

@@ -199,10 +199,10 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
         const QString field = ComboBox1->currentText();
         // An empty word narrows nothing (rows with an empty field stay listed).
         if (!Word_Search->text().trimmed().isEmpty() && m_query->fieldNames().contains(field)) {
-            const auto mode = RadioMaiuscula->isChecked()
-                                  ? SearchCondition::CaseMode::Maiusculas
-                              : RadioMinuscula->isChecked() ? SearchCondition::CaseMode::Minusculas
-                                                            : SearchCondition::CaseMode::Identico;
+            using Mode = SearchCondition::CaseMode;
+            const Mode mode = RadioMaiuscula->isChecked()   ? Mode::Maiusculas
+                              : RadioMinuscula->isChecked() ? Mode::Minusculas
+                                                            : Mode::Identico;
             conditions << SearchCondition::whereLine(field, ComboBox2->currentText(),
                                                      Word_Search->text(), mode,
                                                      dialectOf(*m_query))
