@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "report/TF_ProcessarContabilizacaoInconsistencia.h"
 
+#include <QEvent>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -70,6 +71,22 @@ TF_Erro::TF_Erro(QWidget *parent)
             [this] { QApplication::clipboard()->setText(textoTecnico()); });
     connect(Fechar1, &QAction::triggered, this, &QDialog::accept);
     connect(SpeedButton1, &QToolButton::clicked, this, &QDialog::accept);
+}
+
+void TF_Erro::retranslateUi()
+{
+    setWindowTitle(tr("Mensagem"));
+    SpeedButton1->setText(tr("&OK"));
+    CopiarInformacoesTecnicas1->setText(tr("Copiar informações técnicas"));
+    Fechar1->setText(tr("Fechar"));
+}
+
+void TF_Erro::changeEvent(QEvent *event)
+{
+    // Made when the library loads, before the session's language is known.
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 QString TF_Erro::textoTecnico() const

@@ -28,7 +28,11 @@ public:
     // What "Copiar informações técnicas" puts on the clipboard.
     QString textoTecnico() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void retranslateUi();
     void translateAccounting();
 };
 

@@ -14,6 +14,7 @@
 #include "framework/forms/TF_DetailGrid5.h"
 #include "framework/forms/TF_EntryGrid5.h"
 #include "host/LanguageDispatcher.h"
+#include "host/LibraryGlobals.h"
 #include "host/TorvaExports.h"
 #include "host/serverobjects/SchemaInstaller.h"
 
@@ -105,8 +106,20 @@ void TestGlobalObjects::windowsFollowTheSessionLanguage()
     QFETCH(int, language);
     QFETCH(QString, novo);
     QFETCH(QString, question);
+    // The global dialogs exist before the language is chosen: they follow the change.
+    LibraryGlobals::ensureCreated();
     LanguageDispatcher dispatcher;
     dispatcher.setActiveLanguage(language);
+    QCoreApplication::processEvents();
+    QCOMPARE(F_PesquisaGlobal5->B_OK->text(), QStringLiteral("&OK"));
+    QCOMPARE(F_PesquisaGlobal2->B_Localiza->text(),
+             language == 3 ? QStringLiteral("&Search")
+                           : language == 2 ? QStringLiteral("&Buscar")
+                                           : QStringLiteral("&Pesquisar"));
+    QCOMPARE(F_Erro->CopiarInformacoesTecnicas1->text(),
+             language == 3 ? QStringLiteral("Copy technical information")
+                           : language == 2 ? QStringLiteral("Copiar informaciones técnicas")
+                                           : QStringLiteral("Copiar informações técnicas"));
     TF_EntryGrid5 list;
     QCOMPARE(list.B_Novo->text(), novo);
     TF_DetailGrid5 detail;
@@ -115,6 +128,7 @@ void TestGlobalObjects::windowsFollowTheSessionLanguage()
     detail.ExcluiRegistro(nullptr, true, 0); // answered No: nothing else happens
     QCOMPARE(m_dialogs.lastText(), question);
     dispatcher.setActiveLanguage(1);
+    LibExit();
 }
 
 QTEST_MAIN(TestGlobalObjects)

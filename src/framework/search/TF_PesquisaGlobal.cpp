@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "db/QueryModel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,7 +40,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     m_panel = new QWidget(this);
     auto *panel = new QHBoxLayout(m_panel);
     panel->setContentsMargins(0, 0, 0, 0);
-    panel->addWidget(new QLabel(tr("Modo de Pesquisa:"), m_panel));
+    m_modeLabel = new QLabel(tr("Modo de Pesquisa:"), m_panel);
+    panel->addWidget(m_modeLabel);
     RadioConteudo = new QRadioButton(tr("Conteúdo"), m_panel);
     RadioConteudo->setChecked(true);
     RadioIniciado = new QRadioButton(tr("Iniciado por"), m_panel);
@@ -77,6 +79,26 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     connect(DBGrid1, &QAbstractItemView::doubleClicked, B_OK, &QToolButton::click);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TF_PesquisaGlobal::DBGrid1TitleClick);
+}
+
+void TF_PesquisaGlobal::retranslateUi()
+{
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Pesquisar->setText(tr("&Pesquisar"));
+    m_modeLabel->setText(tr("Modo de Pesquisa:"));
+    RadioConteudo->setText(tr("Conteúdo"));
+    RadioIniciado->setText(tr("Iniciado por"));
+    RadioFinalizado->setText(tr("Finalizado por"));
+}
+
+void TF_PesquisaGlobal::changeEvent(QEvent *event)
+{
+    // Made when the library loads, before the session's language is known.
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 QString TF_PesquisaGlobal::pattern() const

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QVariant>
 
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTableView;
@@ -49,9 +50,12 @@ public slots:
 protected:
     virtual void showModal();
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void retranslateUi();
     QString pattern() const;
+    QLabel *m_modeLabel = nullptr;
 
     Query *m_query = nullptr;
     QueryModel *m_model = nullptr;

@@ -9,6 +9,12 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     : TF_PesquisaGlobal5(parent)
 {
     setObjectName(QStringLiteral("TF_PesquisaGlobal2"));
+    retranslateUi();
+}
+
+void TF_PesquisaGlobal2::retranslateUi()
+{
+    TF_PesquisaGlobal5::retranslateUi();
     B_Localiza->setText(tr("&Pesquisar"));
     Localizar1->setText(tr("&Pesquisar"));
 }

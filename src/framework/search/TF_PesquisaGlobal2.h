@@ -18,6 +18,7 @@ public:
 
 protected:
     QStringList operatorList() const override;
+    void retranslateUi() override;
     bool handlesRowid() const override { return false; }
     bool autoOkOnSingleRow() const override { return false; }
 };

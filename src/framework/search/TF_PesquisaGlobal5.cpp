@@ -95,10 +95,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     auto *menu = new QMenu(this);
     Localizar1 = FormCommands::addMenuItem(menu, this, QStringLiteral("Localizar1"),
                                            tr("&Localizar"), QKeySequence(Qt::Key_F3), nullptr);
-    FormCommands::addMenuItem(menu, this, QStringLiteral("OK1"), tr("OK"), QKeySequence(),
-                              B_OK);
-    FormCommands::addMenuItem(menu, this, QStringLiteral("Cancela1"), tr("Cancela"),
-                              QKeySequence(), B_Cancela);
+    OK1 = FormCommands::addMenuItem(menu, this, QStringLiteral("OK1"), tr("OK"), QKeySequence(),
+                                    B_OK);
+    Cancela1 = FormCommands::addMenuItem(menu, this, QStringLiteral("Cancela1"), tr("Cancela"),
+                                         QKeySequence(), B_Cancela);
     connect(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal5::B_LocalizaClick);
 
     connect(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal5::B_OKClick);
@@ -110,6 +110,28 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TF_PesquisaGlobal5::DBGrid1TitleClick);
     B_Localiza->setEnabled(false);
+}
+
+void TF_PesquisaGlobal5::retranslateUi()
+{
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    Localizar1->setText(tr("&Localizar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+}
+
+void TF_PesquisaGlobal5::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 QStringList TF_PesquisaGlobal5::operatorList() const

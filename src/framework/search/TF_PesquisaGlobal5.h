@@ -39,6 +39,8 @@ public:
     QToolButton *B_Cancela = nullptr;
     QToolButton *B_Localiza = nullptr;
     QAction *Localizar1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
 
 public slots:
     void B_LocalizaClick();
@@ -52,6 +54,10 @@ protected:
     virtual bool handlesRowid() const { return true; }
     virtual bool autoOkOnSingleRow() const { return true; }
     virtual void showModal();
+    // The dialog is made when the library loads, before the session's language is known: it
+    // takes the language's texts whenever the language changes.
+    virtual void retranslateUi();
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

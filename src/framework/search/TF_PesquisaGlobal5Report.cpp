@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "db/QueryModel.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -117,6 +118,31 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
             setSel(i.row(), m_query->cell(i.row(), f->index()).toInt() == 1 ? 0 : 1);
     });
     resetParameters();
+}
+
+void TF_PesquisaGlobal5Report::retranslateUi()
+{
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    chkAtivos->setText(tr("Ativos"));
+    chkInativos->setText(tr("Inativos"));
+    B_SelecionarTodos->setText(tr("Selecionar Todos"));
+    B_DesmarcarTodos->setText(tr("Desmarcar Todos"));
+    B_InverterSelecao->setText(tr("Inverter Seleção"));
+}
+
+void TF_PesquisaGlobal5Report::changeEvent(QEvent *event)
+{
+    // Made when the library loads, before the session's language is known.
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 void TF_PesquisaGlobal5Report::resetParameters()

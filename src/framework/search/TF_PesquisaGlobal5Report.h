@@ -61,8 +61,10 @@ public slots:
 protected:
     virtual void showModal();
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void retranslateUi();
     void resetParameters();
     void setAll(int mode); // 0 clear, 1 set, 2 toggle
     void setSel(int row, int value);
