@@ -46,6 +46,8 @@ private slots:
     void userWithoutUpdateGetsReadOnlyWindow();
     void gridShowsLookupTextsAndFlags();
     void sortByTitleClick();
+    void focusedColumnSortTogglesDirection();
+    void enterMovesToNextControl();
     void filterRoundTripKeepsCriteria();
     void filterRefusesInvalidCriteria_data();
     void filterRefusesInvalidCriteria();
@@ -430,6 +432,36 @@ void TestFormFramework::sortByTitleClick()
     list->MainTable->setSql(QStringList{"SELECT 1 AS x_y", "/* Clausula WHERE */"});
     list->MainTable->open();
     TORVA_VERIFY_DB(m_fx.exec("SELECT 1")); // still usable
+}
+
+void TestFormFramework::focusedColumnSortTogglesDirection()
+{
+    auto list = openList();
+    list->grdAlmoxarifado->setCurrentIndex(list->GridModel->index(0, 1)); // "nome"
+    list->CliqueTituloCxGrid(list->grdAlmoxarifado);
+    QVERIFY(list->MainTable->sql().last().endsWith("\" ASC"));
+    QCOMPARE(names(*list->MainTable).first(), QStringLiteral("Almox. Sul"));
+    list->grdAlmoxarifado->setCurrentIndex(list->GridModel->index(0, 1));
+    list->CliqueTituloCxGrid(list->grdAlmoxarifado);
+    QVERIFY(list->MainTable->sql().last().endsWith("\" DESC"));
+    QCOMPARE(names(*list->MainTable).first(), QStringLiteral("Expedição"));
+}
+
+void TestFormFramework::enterMovesToNextControl()
+{
+    auto list = openList();
+    QWidget *afterEnter = nullptr;
+    m_modal.whenModal([&](QWidget *w) {
+        auto *d = static_cast<TF_AlmoxarifadoDetalhe *>(w);
+        d->activateWindow();
+        d->edtCodigo->setFocus();
+        QTest::keyClick(d->edtCodigo, Qt::Key_Return);
+        afterEnter = QApplication::focusWidget();
+        m_fx.dialogs.queueAnswer(DialogService::No);
+        d->B_Sair->click();
+    });
+    list->B_Altera->click();
+    QCOMPARE(afterEnter, static_cast<QWidget *>(list->detalhe->edtNome));
 }
 
 void TestFormFramework::runFilter(TF_Almoxarifado &list, const QList<Criterio> &criteria,

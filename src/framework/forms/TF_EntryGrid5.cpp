@@ -208,6 +208,21 @@ void TF_EntryGrid5::CliqueTitulo(int column)
     SortByTitle(*MainTable, column);
 }
 
+void TF_EntryGrid5::CliqueTituloCxGrid(QTableView *pGrid)
+{
+    auto *model = pGrid ? qobject_cast<QueryModel *>(pGrid->model()) : nullptr;
+    if (!model || !model->query() || !pGrid->currentIndex().isValid())
+        return;
+    const int column = pGrid->currentIndex().column();
+    QHeaderView *header = pGrid->horizontalHeader();
+    const bool ascendingNow = header->isSortIndicatorShown()
+                              && header->sortIndicatorSection() == column
+                              && header->sortIndicatorOrder() == Qt::AscendingOrder;
+    SortByTitle(*model->query(), column, ascendingNow ? "DESC" : "ASC");
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, ascendingNow ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 void TF_EntryGrid5::B_NovoClick()
 {
     if (m_detail)

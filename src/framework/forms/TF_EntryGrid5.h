@@ -61,6 +61,9 @@ public:
 
     void Ativa_Desativa_Botoes();
     void CliqueTitulo(int column);
+    // The banded/table-view variant: sorts by the view's focused column, descending when that
+    // column is sorted ascending now and ascending otherwise.
+    void CliqueTituloCxGrid(QTableView *pGrid);
     // Copies the criteria rows of one in-memory criteria query into another.
     static void CopiaCriterios(Query &source, Query &target);
 
