@@ -127,7 +127,7 @@ void TF_DetailGrid5::ExcluiRegistro(Query *MTable, bool Pergunta, int Retorno)
         Retorno = DialogService::confirm(tr("Deseja excluir registro?"),
                                          DialogService::Yes | DialogService::No,
                                          tr("Confirmação"), this);
-    if (Retorno != DialogService::Yes)
+    if (Retorno != DialogService::Yes || !MTable)
         return;
     MainTable = MTable;
     Database &db = *MainTable->database();
