@@ -321,4 +321,523 @@
             <translation>The "%1" conveyor of this line is not served by this station (serial reader and scale).</translation>
         </message>
     </context>
+    <context>
+        <name>TF_DetailGrid5</name>
+        <message>
+            <source>&amp;Novo</source>
+            <translation>&amp;New</translation>
+        </message>
+        <message>
+            <source>Gravar e inserir um registro</source>
+            <translation>Save and insert a record</translation>
+        </message>
+        <message>
+            <source>&amp;Grava</source>
+            <translation>&amp;Save</translation>
+        </message>
+        <message>
+            <source>Gravar e fechar a tela</source>
+            <translation>Save and close the screen</translation>
+        </message>
+        <message>
+            <source>&amp;Sair</source>
+            <translation>E&amp;xit</translation>
+        </message>
+        <message>
+            <source>Fechar a janela</source>
+            <translation>Close the window</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Add</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modify</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>Deseja excluir registro?</source>
+            <translation>Do you delete record?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmation</translation>
+        </message>
+        <message>
+            <source>Dados alterados. Deseja gravar o registro?</source>
+            <translation>Do you save record?</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_EntryGrid5</name>
+        <message>
+            <source>&amp;Novo</source>
+            <translation>&amp;New</translation>
+        </message>
+        <message>
+            <source>Cria um novo registro</source>
+            <translation>Creates a new record</translation>
+        </message>
+        <message>
+            <source>&amp;Altera</source>
+            <translation>&amp;Change</translation>
+        </message>
+        <message>
+            <source>Altera o registro corrente</source>
+            <translation>Changes the current record</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>Exclui o registro corrente</source>
+            <translation>Deletes the current record</translation>
+        </message>
+        <message>
+            <source>&amp;Localiza</source>
+            <translation>&amp;Locate</translation>
+        </message>
+        <message>
+            <source>Localiza um registro</source>
+            <translation>Locates a record</translation>
+        </message>
+        <message>
+            <source>&amp;Pesquisa</source>
+            <translation>&amp;Search</translation>
+        </message>
+        <message>
+            <source>&amp;Filtro</source>
+            <translation>&amp;Filter</translation>
+        </message>
+        <message>
+            <source>Filtra os dados</source>
+            <translation>Filters the data</translation>
+        </message>
+        <message>
+            <source>&amp;Imprime</source>
+            <translation>&amp;Print</translation>
+        </message>
+        <message>
+            <source>Imprime relatório de conferência</source>
+            <translation>Prints a checking report</translation>
+        </message>
+        <message>
+            <source>&amp;Sair</source>
+            <translation>E&amp;xit</translation>
+        </message>
+        <message>
+            <source>Fechar a janela</source>
+            <translation>Close the window</translation>
+        </message>
+        <message>
+            <source>Listagem </source>
+            <translation>Report </translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_Erro</name>
+        <message>
+            <source>Mensagem</source>
+            <translation>Message</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>Copiar informações técnicas</source>
+            <translation>Copy technical information</translation>
+        </message>
+        <message>
+            <source>Fechar</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_FiltroGlobal2</name>
+        <message>
+            <source>Erro no Critério de Seleção!</source>
+            <translation>Error in the selection criteria!</translation>
+        </message>
+        <message>
+            <source>Data Inválida!</source>
+            <translation>Invalid date!</translation>
+        </message>
+        <message>
+            <source>Formato válido : DD/MM/AAAA</source>
+            <translation>Valid format : DD/MM/YYYY</translation>
+        </message>
+        <message>
+            <source>Filtro</source>
+            <translation>Filter</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancela</source>
+            <translation>&amp;Cancel</translation>
+        </message>
+        <message>
+            <source>Critério de Seleção</source>
+            <translation>Selection Criteria</translation>
+        </message>
+        <message>
+            <source>Campo</source>
+            <translation>Field</translation>
+        </message>
+        <message>
+            <source>Operador</source>
+            <translation>Operator</translation>
+        </message>
+        <message>
+            <source>Valor</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_Global_Form5</name>
+        <message>
+            <source>&lt;Inserir um Título&gt;</source>
+            <translation>&lt;Insert a Title&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_PesquisaGlobal</name>
+        <message>
+            <source>Pesquisa </source>
+            <translation>Search </translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancela</source>
+            <translation>&amp;Cancel</translation>
+        </message>
+        <message>
+            <source>&amp;Pesquisar</source>
+            <translation>&amp;Search</translation>
+        </message>
+        <message>
+            <source>Modo de Pesquisa:</source>
+            <translation>Search mode:</translation>
+        </message>
+        <message>
+            <source>Conteúdo</source>
+            <translation>Contents</translation>
+        </message>
+        <message>
+            <source>Iniciado por</source>
+            <translation>Starting with</translation>
+        </message>
+        <message>
+            <source>Finalizado por</source>
+            <translation>Ending with</translation>
+        </message>
+        <message>
+            <source>Erro no filtro!</source>
+            <translation>Error in the filter!</translation>
+        </message>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_PesquisaGlobal2</name>
+        <message>
+            <source>&amp;Pesquisar</source>
+            <translation>&amp;Search</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_PesquisaGlobal5</name>
+        <message>
+            <source>Pesquisa </source>
+            <translation>Search </translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancela</source>
+            <translation>&amp;Cancel</translation>
+        </message>
+        <message>
+            <source>&amp;Localizar</source>
+            <translation>&amp;Locate</translation>
+        </message>
+        <message>
+            <source>Localiza um registro</source>
+            <translation>Locates a record</translation>
+        </message>
+        <message>
+            <source>&amp;Maiúsculas</source>
+            <translation>&amp;Upper case</translation>
+        </message>
+        <message>
+            <source>Mi&amp;núsculas</source>
+            <translation>&amp;Lower case</translation>
+        </message>
+        <message>
+            <source>&amp;Idêntico</source>
+            <translation>&amp;Identical</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancela</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_PesquisaGlobal5Report</name>
+        <message>
+            <source>Pesquisa </source>
+            <translation>Search </translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancela</source>
+            <translation>&amp;Cancel</translation>
+        </message>
+        <message>
+            <source>&amp;Localizar</source>
+            <translation>&amp;Locate</translation>
+        </message>
+        <message>
+            <source>Localiza um registro</source>
+            <translation>Locates a record</translation>
+        </message>
+        <message>
+            <source>&amp;Maiúsculas</source>
+            <translation>&amp;Upper case</translation>
+        </message>
+        <message>
+            <source>Mi&amp;núsculas</source>
+            <translation>&amp;Lower case</translation>
+        </message>
+        <message>
+            <source>&amp;Idêntico</source>
+            <translation>&amp;Identical</translation>
+        </message>
+        <message>
+            <source>Ativos</source>
+            <translation>Active</translation>
+        </message>
+        <message>
+            <source>Inativos</source>
+            <translation>Inactive</translation>
+        </message>
+        <message>
+            <source>Selecionar Todos</source>
+            <translation>Select all</translation>
+        </message>
+        <message>
+            <source>Desmarcar Todos</source>
+            <translation>Clear all</translation>
+        </message>
+        <message>
+            <source>Inverter Seleção</source>
+            <translation>Invert selection</translation>
+        </message>
+        <message>
+            <source>Informe uma das situações, "Ativo" ou "Inativo" !</source>
+            <translation>Choose one of the states, "Active" or "Inactive" !</translation>
+        </message>
+        <message>
+            <source>Atenção</source>
+            <translation>Attention</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_Preview</name>
+        <message>
+            <source>Visualização</source>
+            <translation>Preview</translation>
+        </message>
+        <message>
+            <source>&amp;Sair</source>
+            <translation>E&amp;xit</translation>
+        </message>
+        <message>
+            <source>Fechar a janela</source>
+            <translation>Close the window</translation>
+        </message>
+        <message>
+            <source>&amp;Imprime</source>
+            <translation>&amp;Print</translation>
+        </message>
+        <message>
+            <source>Imprimir o relatório</source>
+            <translation>Print the report</translation>
+        </message>
+        <message>
+            <source>Primeira página</source>
+            <translation>First page</translation>
+        </message>
+        <message>
+            <source>Página anterior</source>
+            <translation>Previous page</translation>
+        </message>
+        <message>
+            <source>Próxima página</source>
+            <translation>Next page</translation>
+        </message>
+        <message>
+            <source>Última página</source>
+            <translation>Last page</translation>
+        </message>
+        <message>
+            <source>Paginação</source>
+            <translation>Page</translation>
+        </message>
+        <message>
+            <source>Ir para a página ...</source>
+            <translation>Go to page ...</translation>
+        </message>
+        <message>
+            <source>Zoom</source>
+            <translation>Zoom</translation>
+        </message>
+        <message>
+            <source>Largura da Página</source>
+            <translation>Page width</translation>
+        </message>
+        <message>
+            <source>Página Inteira</source>
+            <translation>Whole page</translation>
+        </message>
+        <message>
+            <source>Tamanho Normal</source>
+            <translation>Normal size</translation>
+        </message>
+        <message>
+            <source>Imprime</source>
+            <translation>Print</translation>
+        </message>
+        <message>
+            <source>Ir para página ...</source>
+            <translation>Go to page ...</translation>
+        </message>
+        <message>
+            <source>Sair</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>Página %1 de %2</source>
+            <translation>Page %1 of %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_ProcessarContabilizacaoInconsistencia</name>
+        <message>
+            <source>Empresa</source>
+            <translation>Company</translation>
+        </message>
+        <message>
+            <source>Data</source>
+            <translation>Date</translation>
+        </message>
+        <message>
+            <source>Chave</source>
+            <translation>Key</translation>
+        </message>
+        <message>
+            <source>Espécie</source>
+            <translation>Kind</translation>
+        </message>
+        <message>
+            <source>Documento</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>Inconsistências Contábeis</source>
+            <translation>Accounting Inconsistencies</translation>
+        </message>
+        <message>
+            <source>&amp;Imprime</source>
+            <translation>&amp;Print</translation>
+        </message>
+        <message>
+            <source>Imprimir o relatório</source>
+            <translation>Print the report</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>Total:</source>
+            <translation>Total:</translation>
+        </message>
+        <message>
+            <source>Relação Inconsistências Contabilização</source>
+            <translation>Accounting Posting Inconsistencies</translation>
+        </message>
+        <message>
+            <source>Empresa:</source>
+            <translation>Company:</translation>
+        </message>
+        <message>
+            <source>Período:</source>
+            <translation>Period:</translation>
+        </message>
+        <message>
+            <source>Emissão:</source>
+            <translation>Printed:</translation>
+        </message>
+        <message>
+            <source>Pag.:</source>
+            <translation>Page:</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_Relatorio_Default5</name>
+        <message>
+            <source>Visualização</source>
+            <translation>Preview</translation>
+        </message>
+        <message>
+            <source>Título do Relatório</source>
+            <translation>Report Title</translation>
+        </message>
+        <message>
+            <source>Emissão:</source>
+            <translation>Printed:</translation>
+        </message>
+        <message>
+            <source>Página:</source>
+            <translation>Page:</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_Single_Form5</name>
+        <message>
+            <source>&amp;Sair</source>
+            <translation>E&amp;xit</translation>
+        </message>
+        <message>
+            <source>Fechar a tela</source>
+            <translation>Close the screen</translation>
+        </message>
+    </context>
 </TS>

@@ -321,4 +321,523 @@
             <translation>La cinta "%1" de esta línea no es atendida por esta estación (lector y balanza seriales).</translation>
         </message>
     </context>
+    <context>
+        <name>TF_DetailGrid5</name>
+        <message>
+            <source>&amp;Novo</source>
+            <translation>&amp;Nuevo</translation>
+        </message>
+        <message>
+            <source>Gravar e inserir um registro</source>
+            <translation>Grabar e insertar un registro</translation>
+        </message>
+        <message>
+            <source>&amp;Grava</source>
+            <translation>&amp;Graba</translation>
+        </message>
+        <message>
+            <source>Gravar e fechar a tela</source>
+            <translation>Grabar y cerrar la pantalla</translation>
+        </message>
+        <message>
+            <source>&amp;Sair</source>
+            <translation>&amp;Salir</translation>
+        </message>
+        <message>
+            <source>Fechar a janela</source>
+            <translation>Cerrar la ventana</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Agrega</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modifica</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Borra</translation>
+        </message>
+        <message>
+            <source>Deseja excluir registro?</source>
+            <translation>Desea borrar el registro?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmación</translation>
+        </message>
+        <message>
+            <source>Dados alterados. Deseja gravar o registro?</source>
+            <translation>Desea gravar el registro?</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_EntryGrid5</name>
+        <message>
+            <source>&amp;Novo</source>
+            <translation>&amp;Nuevo</translation>
+        </message>
+        <message>
+            <source>Cria um novo registro</source>
+            <translation>Crea un nuevo registro</translation>
+        </message>
+        <message>
+            <source>&amp;Altera</source>
+            <translation>&amp;Altera</translation>
+        </message>
+        <message>
+            <source>Altera o registro corrente</source>
+            <translation>Altera el registro actual</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Borra</translation>
+        </message>
+        <message>
+            <source>Exclui o registro corrente</source>
+            <translation>Borra el registro actual</translation>
+        </message>
+        <message>
+            <source>&amp;Localiza</source>
+            <translation>&amp;Localiza</translation>
+        </message>
+        <message>
+            <source>Localiza um registro</source>
+            <translation>Localiza un registro</translation>
+        </message>
+        <message>
+            <source>&amp;Pesquisa</source>
+            <translation>&amp;Búsqueda</translation>
+        </message>
+        <message>
+            <source>&amp;Filtro</source>
+            <translation>&amp;Filtro</translation>
+        </message>
+        <message>
+            <source>Filtra os dados</source>
+            <translation>Filtra los datos</translation>
+        </message>
+        <message>
+            <source>&amp;Imprime</source>
+            <translation>&amp;Imprime</translation>
+        </message>
+        <message>
+            <source>Imprime relatório de conferência</source>
+            <translation>Imprime informe de conferencia</translation>
+        </message>
+        <message>
+            <source>&amp;Sair</source>
+            <translation>&amp;Salir</translation>
+        </message>
+        <message>
+            <source>Fechar a janela</source>
+            <translation>Cerrar la ventana</translation>
+        </message>
+        <message>
+            <source>Listagem </source>
+            <translation>Listado </translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_Erro</name>
+        <message>
+            <source>Mensagem</source>
+            <translation>Mensaje</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>Copiar informações técnicas</source>
+            <translation>Copiar informaciones técnicas</translation>
+        </message>
+        <message>
+            <source>Fechar</source>
+            <translation>Cerrar</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_FiltroGlobal2</name>
+        <message>
+            <source>Erro no Critério de Seleção!</source>
+            <translation>¡Error en el criterio de selección!</translation>
+        </message>
+        <message>
+            <source>Data Inválida!</source>
+            <translation>¡Fecha inválida!</translation>
+        </message>
+        <message>
+            <source>Formato válido : DD/MM/AAAA</source>
+            <translation>Formato válido : DD/MM/AAAA</translation>
+        </message>
+        <message>
+            <source>Filtro</source>
+            <translation>Filtro</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancela</source>
+            <translation>&amp;Cancela</translation>
+        </message>
+        <message>
+            <source>Critério de Seleção</source>
+            <translation>Criterio de Selección</translation>
+        </message>
+        <message>
+            <source>Campo</source>
+            <translation>Campo</translation>
+        </message>
+        <message>
+            <source>Operador</source>
+            <translation>Operador</translation>
+        </message>
+        <message>
+            <source>Valor</source>
+            <translation>Valor</translation>
+        </message>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_Global_Form5</name>
+        <message>
+            <source>&lt;Inserir um Título&gt;</source>
+            <translation>&lt;Insertar un Título&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_PesquisaGlobal</name>
+        <message>
+            <source>Pesquisa </source>
+            <translation>Búsqueda </translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancela</source>
+            <translation>&amp;Cancela</translation>
+        </message>
+        <message>
+            <source>&amp;Pesquisar</source>
+            <translation>&amp;Buscar</translation>
+        </message>
+        <message>
+            <source>Modo de Pesquisa:</source>
+            <translation>Modo de búsqueda:</translation>
+        </message>
+        <message>
+            <source>Conteúdo</source>
+            <translation>Contenido</translation>
+        </message>
+        <message>
+            <source>Iniciado por</source>
+            <translation>Iniciado por</translation>
+        </message>
+        <message>
+            <source>Finalizado por</source>
+            <translation>Finalizado por</translation>
+        </message>
+        <message>
+            <source>Erro no filtro!</source>
+            <translation>¡Error en el filtro!</translation>
+        </message>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_PesquisaGlobal2</name>
+        <message>
+            <source>&amp;Pesquisar</source>
+            <translation>&amp;Buscar</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_PesquisaGlobal5</name>
+        <message>
+            <source>Pesquisa </source>
+            <translation>Búsqueda </translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancela</source>
+            <translation>&amp;Cancela</translation>
+        </message>
+        <message>
+            <source>&amp;Localizar</source>
+            <translation>&amp;Localizar</translation>
+        </message>
+        <message>
+            <source>Localiza um registro</source>
+            <translation>Localiza un registro</translation>
+        </message>
+        <message>
+            <source>&amp;Maiúsculas</source>
+            <translation>&amp;Mayúsculas</translation>
+        </message>
+        <message>
+            <source>Mi&amp;núsculas</source>
+            <translation>Mi&amp;núsculas</translation>
+        </message>
+        <message>
+            <source>&amp;Idêntico</source>
+            <translation>&amp;Idéntico</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancela</source>
+            <translation>Cancela</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_PesquisaGlobal5Report</name>
+        <message>
+            <source>Pesquisa </source>
+            <translation>Búsqueda </translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancela</source>
+            <translation>&amp;Cancela</translation>
+        </message>
+        <message>
+            <source>&amp;Localizar</source>
+            <translation>&amp;Localizar</translation>
+        </message>
+        <message>
+            <source>Localiza um registro</source>
+            <translation>Localiza un registro</translation>
+        </message>
+        <message>
+            <source>&amp;Maiúsculas</source>
+            <translation>&amp;Mayúsculas</translation>
+        </message>
+        <message>
+            <source>Mi&amp;núsculas</source>
+            <translation>Mi&amp;núsculas</translation>
+        </message>
+        <message>
+            <source>&amp;Idêntico</source>
+            <translation>&amp;Idéntico</translation>
+        </message>
+        <message>
+            <source>Ativos</source>
+            <translation>Activos</translation>
+        </message>
+        <message>
+            <source>Inativos</source>
+            <translation>Inactivos</translation>
+        </message>
+        <message>
+            <source>Selecionar Todos</source>
+            <translation>Seleccionar todos</translation>
+        </message>
+        <message>
+            <source>Desmarcar Todos</source>
+            <translation>Desmarcar todos</translation>
+        </message>
+        <message>
+            <source>Inverter Seleção</source>
+            <translation>Invertir selección</translation>
+        </message>
+        <message>
+            <source>Informe uma das situações, "Ativo" ou "Inativo" !</source>
+            <translation>Informe una de las situaciones, "Activo" o "Inactivo" !</translation>
+        </message>
+        <message>
+            <source>Atenção</source>
+            <translation>Atención</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_Preview</name>
+        <message>
+            <source>Visualização</source>
+            <translation>Visualización</translation>
+        </message>
+        <message>
+            <source>&amp;Sair</source>
+            <translation>&amp;Salir</translation>
+        </message>
+        <message>
+            <source>Fechar a janela</source>
+            <translation>Cerrar la ventana</translation>
+        </message>
+        <message>
+            <source>&amp;Imprime</source>
+            <translation>&amp;Imprime</translation>
+        </message>
+        <message>
+            <source>Imprimir o relatório</source>
+            <translation>Imprimir el informe</translation>
+        </message>
+        <message>
+            <source>Primeira página</source>
+            <translation>Primera página</translation>
+        </message>
+        <message>
+            <source>Página anterior</source>
+            <translation>Página anterior</translation>
+        </message>
+        <message>
+            <source>Próxima página</source>
+            <translation>Próxima página</translation>
+        </message>
+        <message>
+            <source>Última página</source>
+            <translation>Última página</translation>
+        </message>
+        <message>
+            <source>Paginação</source>
+            <translation>Paginación</translation>
+        </message>
+        <message>
+            <source>Ir para a página ...</source>
+            <translation>Ir a la página ...</translation>
+        </message>
+        <message>
+            <source>Zoom</source>
+            <translation>Zoom</translation>
+        </message>
+        <message>
+            <source>Largura da Página</source>
+            <translation>Ancho de página</translation>
+        </message>
+        <message>
+            <source>Página Inteira</source>
+            <translation>Página entera</translation>
+        </message>
+        <message>
+            <source>Tamanho Normal</source>
+            <translation>Tamaño normal</translation>
+        </message>
+        <message>
+            <source>Imprime</source>
+            <translation>Imprime</translation>
+        </message>
+        <message>
+            <source>Ir para página ...</source>
+            <translation>Ir a página ...</translation>
+        </message>
+        <message>
+            <source>Sair</source>
+            <translation>Salir</translation>
+        </message>
+        <message>
+            <source>Página %1 de %2</source>
+            <translation>Página %1 de %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_ProcessarContabilizacaoInconsistencia</name>
+        <message>
+            <source>Empresa</source>
+            <translation>Empresa</translation>
+        </message>
+        <message>
+            <source>Data</source>
+            <translation>Fecha</translation>
+        </message>
+        <message>
+            <source>Chave</source>
+            <translation>Clave</translation>
+        </message>
+        <message>
+            <source>Espécie</source>
+            <translation>Especie</translation>
+        </message>
+        <message>
+            <source>Documento</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>Inconsistências Contábeis</source>
+            <translation>Inconsistencias contables</translation>
+        </message>
+        <message>
+            <source>&amp;Imprime</source>
+            <translation>&amp;Imprime</translation>
+        </message>
+        <message>
+            <source>Imprimir o relatório</source>
+            <translation>Imprimir el informe</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Descripción</translation>
+        </message>
+        <message>
+            <source>Total:</source>
+            <translation>Total:</translation>
+        </message>
+        <message>
+            <source>Relação Inconsistências Contabilização</source>
+            <translation>Relación de inconsistencias de contabilización</translation>
+        </message>
+        <message>
+            <source>Empresa:</source>
+            <translation>Empresa:</translation>
+        </message>
+        <message>
+            <source>Período:</source>
+            <translation>Período:</translation>
+        </message>
+        <message>
+            <source>Emissão:</source>
+            <translation>Emisión:</translation>
+        </message>
+        <message>
+            <source>Pag.:</source>
+            <translation>Pág.:</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_Relatorio_Default5</name>
+        <message>
+            <source>Visualização</source>
+            <translation>Visualización</translation>
+        </message>
+        <message>
+            <source>Título do Relatório</source>
+            <translation>Título del informe</translation>
+        </message>
+        <message>
+            <source>Emissão:</source>
+            <translation>Emisión:</translation>
+        </message>
+        <message>
+            <source>Página:</source>
+            <translation>Página:</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_Single_Form5</name>
+        <message>
+            <source>&amp;Sair</source>
+            <translation>&amp;Salir</translation>
+        </message>
+        <message>
+            <source>Fechar a tela</source>
+            <translation>Cerrar la pantalla</translation>
+        </message>
+    </context>
 </TS>

@@ -50,14 +50,26 @@ bool ApplicationErrorHandler::isInstalled()
 
 void ApplicationErrorHandler::handle(const std::exception &error)
 {
+    // A validation that already told the user (or chose to stay quiet) stops the action only.
+    if (dynamic_cast<const AbortSilently *>(&error))
+        return;
     Translator translator;
     {
         QMutexLocker lock(&state().mutex);
         translator = state().translator;
     }
     if (translator) {
-        translator(error);
-        return;
+        // The translation asks the database; when that fails too (the connection is gone),
+        // the user still sees the original error instead of the handler throwing out of an
+        // event handler.
+        try {
+            translator(error);
+            return;
+        } catch (const std::exception &translating) {
+            DialogService::error(messageOf(error) + QStringLiteral("\n\n")
+                                 + messageOf(translating));
+            return;
+        }
     }
     DialogService::error(messageOf(error));
 }

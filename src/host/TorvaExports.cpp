@@ -8,6 +8,8 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "framework/ApplicationErrorHandler.h"
+#include "framework/DialogService.h"
+#include "framework/TF_Erro.h"
 
 #include <QSqlDatabase>
 
@@ -40,6 +42,13 @@ void DBSync(void *, void *hostConnection, void *)
     if (!hostConnection)
         throw DbError(QStringLiteral("DBSync: a conexão do host não foi informada."));
     LibraryGlobals::ensureCreated();
+    // From now on every error escaping a window's handler is translated by the error dialog.
+    ApplicationErrorHandler::setTranslator([](const std::exception &e) {
+        if (F_Erro)
+            F_Erro->Translate(e);
+        else
+            DialogService::error(QString::fromUtf8(e.what()));
+    });
     ApplicationErrorHandler::install();
 
     const QSqlDatabase host = *static_cast<const QSqlDatabase *>(hostConnection);
@@ -72,6 +81,7 @@ void Ex_F_ProducaoAutomatizada(void *, unsigned char modal)
 
 void LibExit()
 {
+    ApplicationErrorHandler::setTranslator(nullptr);
     LibraryGlobals::release();
 }
 

@@ -1,0 +1,304 @@
+// The framework's windows against the bare statement, in the same run:
+//   ListFirstScreen   a list window over 10 000 warehouses: created, permissions read, query
+//                     opened, model filled, first paint offscreen;
+//   SearchFirstScreen the search dialog over 100 000 materials up to its first paint;
+//   SearchWord        a word search narrowing those 100 000 rows to about a thousand;
+//   *Bare             the same statement through QSqlQuery, every row fetched.
+// SQLite always; PostgreSQL too when TORVA_TEST_PG names a server.
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "framework/Permissions.h"
+#include "framework/forms/TF_EntryGrid5.h"
+#include "framework/search/TF_PesquisaGlobal5.h"
+#include "host/serverobjects/SchemaInstaller.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int ListRows = 10000;
+constexpr int SearchRows = 100000;
+
+const QString listSql = QStringLiteral(
+    "SELECT a.codigo_almoxarifado, a.nome, a.codigo_empresa, a.ativo"
+    " FROM torva_mat.almoxarifado a");
+const QString searchSql = QStringLiteral(
+    "SELECT codigo_material AS \"Código\", descricao AS \"Descrição\","
+    " codigo_unidade_medida AS \"Unidade\" FROM torva_mat.material");
+const QString searchWord = QStringLiteral("caixa 12"); // "CAIXA 12", "CAIXA 120".."CAIXA 129"
+
+std::unique_ptr<QTemporaryDir> tempDir;
+std::unique_ptr<Database> db; // "Data_Base": the windows' database
+int current = -1;             // backend of db: 0 SQLite, 1 PostgreSQL
+QString pgName;
+
+void run(Database &d, const QString &sql)
+{
+    QSqlQuery q(d.connection());
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+QStringList pgServer()
+{
+    const QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
+    return {"BACKEND=postgres", "SERVER NAME=" + url.host(),
+            "PORT=" + QString::number(url.port(5432)), "USER NAME=" + url.userName(),
+            "PASSWORD=" + url.password()};
+}
+
+QString pgMaintenanceDatabase()
+{
+    return QUrl(qEnvironmentVariable("TORVA_TEST_PG")).path().mid(1);
+}
+
+void fill(Database &d)
+{
+    SchemaInstaller::install(d);
+    d.startTransaction();
+    QSqlQuery q(d.connection());
+    q.prepare("INSERT INTO torva_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa,"
+              " ativo) VALUES (?, ?, ?, ?)");
+    for (int r = 1; r <= ListRows; ++r) {
+        q.bindValue(0, r);
+        q.bindValue(1, QStringLiteral("Depósito %1").arg(r));
+        q.bindValue(2, 1 + r % 3);
+        q.bindValue(3, r % 7 ? 1 : 0);
+        if (!q.exec())
+            qFatal("fill: %s", qPrintable(q.lastError().text()));
+    }
+    q.prepare("INSERT INTO torva_mat.material (codigo_material, descricao, codigo_familia,"
+              " codigo_unidade_medida, ativo) VALUES (?, ?, ?, ?, 1)");
+    for (int r = 1; r <= SearchRows; ++r) {
+        q.bindValue(0, r);
+        q.bindValue(1, QStringLiteral("Caixa %1 corte bovino").arg(r));
+        q.bindValue(2, r % 20);
+        q.bindValue(3, r % 2 ? QStringLiteral("KG") : QStringLiteral("CX"));
+        if (!q.exec())
+            qFatal("fill: %s", qPrintable(q.lastError().text()));
+    }
+    d.commit();
+}
+
+void dropPg()
+{
+    if (pgName.isEmpty())
+        return;
+    Database admin("bench_admin");
+    admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
+    admin.open();
+    run(admin, "DROP DATABASE IF EXISTS " + pgName + " WITH (FORCE)");
+    pgName.clear();
+}
+
+// Makes "Data_Base" the database of the backend asked for; false when not configured.
+bool use(int backend)
+{
+    if (current == backend)
+        return true;
+    db.reset();
+    dropPg();
+    current = -1;
+    if (backend == 1) {
+        if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG"))
+            return false;
+        pgName = QStringLiteral("torva_bench_fw_%1").arg(QCoreApplication::applicationPid());
+        Database admin("bench_admin");
+        admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
+        admin.open();
+        run(admin, "CREATE DATABASE " + pgName);
+        db = std::make_unique<Database>("Data_Base");
+        db->setParams(pgServer() + QStringList{"DATABASE=" + pgName});
+    } else {
+        tempDir = std::make_unique<QTemporaryDir>();
+        db = std::make_unique<Database>("Data_Base");
+        db->setParams({"BACKEND=sqlite", "DATABASE=" + tempDir->filePath("bench.db")});
+    }
+    db->open();
+    fill(*db);
+    current = backend;
+    return true;
+}
+
+class BenchList : public TF_EntryGrid5
+{
+public:
+    BenchList()
+    {
+        MainTable->setSql(QStringList{listSql, "/* Clausula WHERE */",
+                                      "/* Clausula ORDER BY */",
+                                      "ORDER BY a.codigo_almoxarifado"});
+        auto *grid = new QTableView(this);
+        clientLayout()->addWidget(grid);
+        setGrid(grid);
+        resize(800, 600);
+    }
+};
+
+// Runs the dialog's modal part as a plain show, so the benchmark drives it.
+class BenchSearch : public TF_PesquisaGlobal5
+{
+public:
+    std::function<void()> whileShown;
+
+protected:
+    void showModal() override
+    {
+        show();
+        if (whileShown)
+            whileShown();
+        hide();
+    }
+};
+
+void bareFetch(const QString &sql)
+{
+    QSqlQuery q(db->connection());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+}
+
+#define NEED_BACKEND                                                                       \
+    if (!use(int(state.range(0)))) {                                                       \
+        state.SkipWithError("backend not configured");                                     \
+        return;                                                                            \
+    }
+
+void ListFirstScreen(benchmark::State &state)
+{
+    NEED_BACKEND
+    for (auto _ : state) {
+        BenchList window;
+        window.show();
+        benchmark::DoNotOptimize(window.grab());
+        if (window.MainTable->recordCount() != ListRows)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+void ListBare(benchmark::State &state)
+{
+    NEED_BACKEND
+    for (auto _ : state)
+        bareFetch(listSql + " ORDER BY a.codigo_almoxarifado");
+}
+
+// Parts of the first screen, to see where its time goes.
+void ListQueryOpen(benchmark::State &state)
+{
+    NEED_BACKEND
+    for (auto _ : state) {
+        Query q;
+        q.setSql(listSql + " ORDER BY a.codigo_almoxarifado");
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+}
+
+void ListPermissions(benchmark::State &state)
+{
+    NEED_BACKEND
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LePermissoes());
+}
+
+void SearchFirstScreen(benchmark::State &state)
+{
+    NEED_BACKEND
+    BenchSearch dialog;
+    dialog.whileShown = [&] { benchmark::DoNotOptimize(dialog.grab()); };
+    for (auto _ : state)
+        dialog.Open(searchSql, 1, 2, 3, pgStyle::pgWordSearch);
+}
+
+void SearchFirstScreenBare(benchmark::State &state)
+{
+    NEED_BACKEND
+    for (auto _ : state)
+        bareFetch("SELECT * FROM (" + searchSql + ") T");
+}
+
+void SearchWord(benchmark::State &state)
+{
+    NEED_BACKEND
+    BenchSearch dialog;
+    int rows = 0;
+    dialog.whileShown = [&] {
+        for (auto _ : state) {
+            state.PauseTiming();
+            dialog.Word_Search->setText(searchWord);
+            state.ResumeTiming();
+            dialog.B_LocalizaClick();
+            rows = dialog.query()->recordCount();
+        }
+    };
+    dialog.Open(searchSql, 1, 2, 3, pgStyle::pgWordSearch);
+    state.counters["rows"] = rows;
+}
+
+void SearchWordBare(benchmark::State &state)
+{
+    NEED_BACKEND
+    const QString sql = "SELECT * FROM (" + searchSql + ") T WHERE UPPER(CAST(\"Descrição\" AS"
+                        " VARCHAR(4000))) LIKE '%CAIXA 12%'";
+    for (auto _ : state)
+        bareFetch(sql);
+}
+
+
+// Grouped by backend, so each database is filled once.
+BENCHMARK(ListBare)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ListFirstScreen)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ListQueryOpen)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ListPermissions)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(SearchFirstScreenBare)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(SearchFirstScreen)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(SearchWordBare)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(SearchWord)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ListBare)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ListFirstScreen)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ListQueryOpen)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ListPermissions)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(SearchFirstScreenBare)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(SearchFirstScreen)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(SearchWordBare)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(SearchWord)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        db.reset();
+        dropPg();
+    } catch (const DbError &e) {
+        qCritical("%s\n%s", qPrintable(e.message()), qPrintable(e.statement()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// What the session's user may not do on the session's screen; asked of the database each time
+// a list window shows or a detail window opens. A null answer counts as allowed.
+struct Permissoes
+{
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+};
+
+// Runs the permission query on "Data_Base"; a database error propagates.
+Permissoes LePermissoes();
