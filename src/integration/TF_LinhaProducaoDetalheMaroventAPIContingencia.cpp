@@ -8,20 +8,20 @@
 #include "db/QueryModel.h"
 #include "framework/ApplicationErrorHandler.h"
 #include "framework/DialogService.h"
+#include "framework/forms/FormCommands.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,11 +33,11 @@ constexpr int colunasVisiveis = 8;
 
 TF_LinhaProducaoDetalheMaroventAPIContingencia::TF_LinhaProducaoDetalheMaroventAPIContingencia(
     QWidget *parent, Database *dataBase)
-    : QDialog(parent)
+    : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("TF_LinhaProducaoDetalheMaroventAPIContingencia"));
     // Only the minimise icon: the window closes with "Sair" or Esc.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowMinimizeButtonHint);
     Database *db = dataBase ? dataBase : Database::find(QStringLiteral("Data_Base"));
     if (!db)
@@ -94,19 +94,10 @@ void TF_LinhaProducaoDetalheMaroventAPIContingencia::criarControles()
     topo->addWidget(pnlStatus, 0, 2, 3, 1);
     topo->setColumnStretch(1, 1);
 
-    auto *barra = new QHBoxLayout;
-    bSair = new QPushButton(this);
-    bSair->setObjectName(QStringLiteral("bSair"));
-    bModo = new QPushButton(this);
-    bModo->setObjectName(QStringLiteral("bModo"));
-    bModo->setAutoDefault(false);
-    bSair->setAutoDefault(false);
-    barra->addWidget(bSair);
-    barra->addWidget(bModo);
-    barra->addStretch(1);
-    connect(bSair, &QPushButton::clicked, this,
-            &TF_LinhaProducaoDetalheMaroventAPIContingencia::bSairClick);
-    connect(bModo, &QPushButton::clicked, this,
+    // The mode button follows "&Sair" in the toolbar, wide enough for its longer caption.
+    bModo = FormCommands::addButton(ToolBar1, QStringLiteral("bModo"), QString(), QString());
+    bModo->setFixedWidth(150);
+    connect(bModo, &QToolButton::clicked, this,
             &TF_LinhaProducaoDetalheMaroventAPIContingencia::bModoClick);
 
     gbLogsPendentes = new QGroupBox(this);
@@ -143,8 +134,7 @@ void TF_LinhaProducaoDetalheMaroventAPIContingencia::criarControles()
     pbReplay->setObjectName(QStringLiteral("pbReplay"));
     pbReplay->setValue(0);
 
-    auto *principal = new QVBoxLayout(this);
-    principal->addLayout(barra);
+    QVBoxLayout *principal = clientLayout();
     principal->addLayout(topo);
     principal->addWidget(gbLogsPendentes, 1);
     principal->addWidget(lblAguardando);
@@ -158,7 +148,8 @@ void TF_LinhaProducaoDetalheMaroventAPIContingencia::retraduzir()
     lblLinhaProducao->setText(tr("Linha de Produção"));
     lblData->setText(tr("Data"));
     lblMotivo->setText(tr("Motivo"));
-    bSair->setText(tr("&Sair"));
+    B_Sair->setText(tr("&Sair"));
+    Sair1->setText(tr("&Sair"));
     gbLogsPendentes->setTitle(tr("Logs Pendentes"));
     edtFiltro->setPlaceholderText(tr("Filtrar"));
     lblAguardando->setText(tr("Aguardando resposta da API de integração..."));
@@ -180,12 +171,12 @@ void TF_LinhaProducaoDetalheMaroventAPIContingencia::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retraduzir();
-    QDialog::changeEvent(event);
+    TF_Single_Form5::changeEvent(event);
 }
 
 void TF_LinhaProducaoDetalheMaroventAPIContingencia::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TF_Single_Form5::showEvent(event);
     if (!m_mostrado) {
         m_mostrado = true;
         FormShow();
@@ -247,7 +238,7 @@ void TF_LinhaProducaoDetalheMaroventAPIContingencia::bModoClick()
 
     m_ocupado = true;
     bModo->setEnabled(false);
-    bSair->setEnabled(false);
+    B_Sair->setEnabled(false);
     bool concluido = false;
     ApplicationErrorHandler::guard([&] {
         m_contingencia->ativarModoOnline();
@@ -255,7 +246,7 @@ void TF_LinhaProducaoDetalheMaroventAPIContingencia::bModoClick()
     });
     m_ocupado = false;
     bModo->setEnabled(true);
-    bSair->setEnabled(true);
+    B_Sair->setEnabled(true);
     if (!concluido)
         return; // stays open with what is still pending
     DialogService::information(tr("Operação Relizada com Sucesso!"), tr("Informação"), this);
@@ -264,7 +255,7 @@ void TF_LinhaProducaoDetalheMaroventAPIContingencia::bModoClick()
 
 void TF_LinhaProducaoDetalheMaroventAPIContingencia::bSairClick()
 {
-    reject();
+    B_Sair->click();
 }
 
 void TF_LinhaProducaoDetalheMaroventAPIContingencia::reject()
@@ -272,7 +263,7 @@ void TF_LinhaProducaoDetalheMaroventAPIContingencia::reject()
     // Esc while the service is being waited for would leave the switch half-done.
     if (m_ocupado)
         return;
-    QDialog::reject();
+    TF_Single_Form5::reject();
 }
 
 void TF_LinhaProducaoDetalheMaroventAPIContingencia::mostrarAguardando(bool aguardando)

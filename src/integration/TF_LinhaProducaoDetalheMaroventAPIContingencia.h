@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/forms/TF_Single_Form5.h"
+
 #include <QString>
 
 class ContingenciaMaroventAPI;
@@ -10,18 +11,18 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
+class QToolButton;
 class QueryModel;
 class tMaroventApi;
 
 // Opens and closes a production line's contingency with the integration service. Widgets and
-// handlers only: the work is ContingenciaMaroventAPI's, so moving this window onto the
-// framework's single-record base window changes only its base class and layout.
+// handlers only: the work is ContingenciaMaroventAPI's. A simple window of the framework: the
+// mode button stands in the toolbar beside "&Sair".
 // Caller: set idLinhaProducao and descricaoLinhaProducao, show modally, read
 // apiEmContingencia.
-class TF_LinhaProducaoDetalheMaroventAPIContingencia : public QDialog
+class TF_LinhaProducaoDetalheMaroventAPIContingencia : public TF_Single_Form5
 {
     Q_OBJECT
     Q_PROPERTY(int idLinhaProducao READ idLinhaProducao WRITE setIdLinhaProducao)
@@ -73,8 +74,7 @@ private:
     QLabel *lblMotivo = nullptr;
     QPlainTextEdit *memoMotivo = nullptr;
     QLabel *pnlStatus = nullptr;
-    QPushButton *bSair = nullptr;
-    QPushButton *bModo = nullptr;
+    QToolButton *bModo = nullptr;
     QGroupBox *gbLogsPendentes = nullptr;
     QLineEdit *edtFiltro = nullptr;
     QTableView *gridLogs = nullptr;

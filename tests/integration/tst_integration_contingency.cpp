@@ -15,7 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -39,14 +39,14 @@ QString texto(Janela &j, const char *nome)
 {
     if (auto *l = j.findChild<QLabel *>(QLatin1String(nome)))
         return l->text();
-    if (auto *b = j.findChild<QPushButton *>(QLatin1String(nome)))
+    if (auto *b = j.findChild<QAbstractButton *>(QLatin1String(nome)))
         return b->text();
     return {};
 }
 
 void clicar(Janela &j, const char *nome)
 {
-    j.findChild<QPushButton *>(QLatin1String(nome))->click();
+    j.findChild<QAbstractButton *>(QLatin1String(nome))->click();
 }
 
 // Every cell the pending grid shows, joined.
@@ -180,7 +180,7 @@ void TestIntegrationContingency::sairSemTrocar_nadaGrava()
     std::unique_ptr<Janela> j;
     TORVA_VERIFY_DB(j = abrirJanela(f));
     j->findChild<QPlainTextEdit *>(QStringLiteral("memoMotivo"))->setPlainText("digitado");
-    clicar(*j, "bSair");
+    clicar(*j, "B_Sair");
     QVERIFY(!j->isVisible());
     QVERIFY(!j->apiEmContingencia());
     QCOMPARE(contingencias(), 0);
@@ -349,7 +349,7 @@ void TestIntegrationContingency::esperaMostraAguardando()
     bool botaoHabilitado = true;
     QTimer::singleShot(200, [&] {
         aguardandoVisivel = j->findChild<QLabel *>(QStringLiteral("lblAguardando"))->isVisible();
-        botaoHabilitado = j->findChild<QPushButton *>(QStringLiteral("bModo"))->isEnabled();
+        botaoHabilitado = j->findChild<QAbstractButton *>(QStringLiteral("bModo"))->isEnabled();
         // Esc while waiting is ignored.
         j->reject();
     });
