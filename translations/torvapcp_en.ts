@@ -840,4 +840,23 @@
             <translation>Close the screen</translation>
         </message>
     </context>
+    <context>
+        <name>RelatorioErros</name>
+        <message>
+            <source>Tabela de Erros do PLC / ERP</source>
+            <translation>PLC / ERP Error Table</translation>
+        </message>
+        <message>
+            <source>Código DataMatrix</source>
+            <translation>DataMatrix Code</translation>
+        </message>
+        <message>
+            <source>Descrição do Erro</source>
+            <translation>Error Description</translation>
+        </message>
+        <message>
+            <source>Página:</source>
+            <translation>Page:</translation>
+        </message>
+    </context>
 </TS>

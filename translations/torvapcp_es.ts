@@ -840,4 +840,23 @@
             <translation>Cerrar la pantalla</translation>
         </message>
     </context>
+    <context>
+        <name>RelatorioErros</name>
+        <message>
+            <source>Tabela de Erros do PLC / ERP</source>
+            <translation>Tabla de Errores del PLC / ERP</translation>
+        </message>
+        <message>
+            <source>Código DataMatrix</source>
+            <translation>Código DataMatrix</translation>
+        </message>
+        <message>
+            <source>Descrição do Erro</source>
+            <translation>Descripción del Error</translation>
+        </message>
+        <message>
+            <source>Página:</source>
+            <translation>Página:</translation>
+        </message>
+    </context>
 </TS>

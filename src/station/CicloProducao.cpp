@@ -6,6 +6,7 @@
 #include "ErrosEstacao.h"
 #include "FonteCaixa.h"
 #include "GravacaoCaixa.h"
+#include "ImpressaoErro.h"
 #include "RegrasOrdemProduto.h"
 #include "SeparacaoLote.h"
 #include "SaidaEstacao.h"
@@ -45,6 +46,11 @@ CicloProducao::CicloProducao(ContextoEstacao &contexto, FonteCaixa &fonte, Saida
 {
     regrasOrdemProduto = ValidarRegrasOrdemProduto;
     separacaoLote = SepararLote;
+    // One copy in the item's language; its result changes nothing for the box.
+    imprimirEtiquetaErro = [this](double idProducaoAutomatica) {
+        ImpressaoErro(m_ctx).Imprimir(1, QString::number(qint64(idProducaoAutomatica)),
+                                      estado.idioma_padrao, estado.vLinhaProducao);
+    };
 }
 
 void CicloProducao::Execute()

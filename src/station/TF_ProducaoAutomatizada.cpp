@@ -3,11 +3,13 @@
 #include "ConsultasEstacao.h"
 #include "EstacaoProducao.h"
 #include "ModeloGradeProducao.h"
+#include "RelatorioErros.h"
 #include "TThreadLeitura.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "framework/ApplicationErrorHandler.h"
 #include "framework/DialogService.h"
 #include "framework/ServerFunctions.h"
 #include "framework/TerminalName.h"
@@ -150,8 +152,6 @@ void TF_ProducaoAutomatizada::montar()
     btnTabelaErros = new QToolButton;
     btnTabelaErros->setObjectName(QStringLiteral("btnTabelaErros"));
     btnTabelaErros->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    // The error table report belongs with the error labels.
-    btnTabelaErros->setEnabled(false);
 
     cxGrid1 = new QTableView;
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -206,6 +206,8 @@ void TF_ProducaoAutomatizada::montar()
 
     connect(btnInicio, &QPushButton::clicked, this, &TF_ProducaoAutomatizada::btnInicioClick);
     connect(btnatualizar, &QToolButton::clicked, this, &TF_ProducaoAutomatizada::btnatualizarClick);
+    connect(btnTabelaErros, &QToolButton::clicked, this,
+            &TF_ProducaoAutomatizada::btnTabelaErrosClick);
     connect(cbMonitorar, &QCheckBox::clicked, this, &TF_ProducaoAutomatizada::cbMonitorarClick);
     connect(edtprogresso, &QLineEdit::textChanged, this,
             &TF_ProducaoAutomatizada::edtprogressoChange);
@@ -392,6 +394,11 @@ void TF_ProducaoAutomatizada::btnatualizarClick()
     } catch (const DbError &e) {
         Monitoragem(e.message());
     }
+}
+
+void TF_ProducaoAutomatizada::btnTabelaErrosClick()
+{
+    ApplicationErrorHandler::guard([this] { RelatorioErros(&m_db).Visualizar(this); });
 }
 
 void TF_ProducaoAutomatizada::cbMonitorarClick()

@@ -38,6 +38,7 @@ public slots:
     void ControlarProcesso(bool iniciar);
     void ExecutarDepoisThread(bool comErro);
     void btnatualizarClick();
+    void btnTabelaErrosClick();
     void cbMonitorarClick();
     void Monitoragem(const QString &texto);
     void edtprogressoChange(const QString &texto);
