@@ -80,6 +80,7 @@ private slots:
     void linhaNuncaEmContingencia_mostraOnlineComNovoNumero();
     void motivoEmBranco_avisaENadaGrava_data();
     void motivoEmBranco_avisaENadaGrava();
+    void sairSemTrocar_nadaGrava_data();
     void sairSemTrocar_nadaGrava();
     void fimAFim_falhaNoReplayDepoisRecupera();
     void semPendentes_voltaOnline();
@@ -175,12 +176,27 @@ void TestIntegrationContingency::motivoEmBranco_avisaENadaGrava()
     QCOMPARE(modoLinha(), QStringLiteral("0"));
 }
 
+void TestIntegrationContingency::sairSemTrocar_nadaGrava_data()
+{
+    QTest::addColumn<bool>("esc");
+    QTest::newRow("Sair") << false;
+    QTest::newRow("Esc") << true;
+}
+
 void TestIntegrationContingency::sairSemTrocar_nadaGrava()
 {
+    QFETCH(bool, esc);
     std::unique_ptr<Janela> j;
     TORVA_VERIFY_DB(j = abrirJanela(f));
-    j->findChild<QPlainTextEdit *>(QStringLiteral("memoMotivo"))->setPlainText("digitado");
-    clicar(*j, "B_Sair");
+    auto *motivo = j->findChild<QPlainTextEdit *>(QStringLiteral("memoMotivo"));
+    motivo->setPlainText("digitado");
+    if (esc) {
+        j->activateWindow();
+        motivo->setFocus();
+        QTest::keyClick(motivo, Qt::Key_Escape);
+    } else {
+        clicar(*j, "B_Sair");
+    }
     QVERIFY(!j->isVisible());
     QVERIFY(!j->apiEmContingencia());
     QCOMPARE(contingencias(), 0);
