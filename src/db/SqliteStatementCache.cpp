@@ -1,6 +1,7 @@
 #include "SqliteStatementCache.h"
 
 #include <QSqlDriver>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <QThread>
 #include <QVariant>
@@ -55,6 +56,12 @@ void SqliteStatementCache::give(const QString &sql, QSqlQuery &&query)
 {
     QSqlDriver *driver = const_cast<QSqlDriver *>(query.driver());
     if (!driver || driver->thread() != QThread::currentThread() || !stillPrepared(query))
+        return;
+    // Only statements that return no rows are kept. The driver remembers a result's columns
+    // from its first run and never looks again, while SQLite quietly compiles a statement
+    // anew after a schema change (another program adding a column): a kept SELECT would then
+    // read more columns than the driver made room for.
+    if (query.isSelect() || query.record().count() > 0)
         return;
     query.finish();
     SqliteStatementCache *cache = of(driver, true);

@@ -8,8 +8,9 @@
 class QSqlDriver;
 
 // Statements a SQLite connection has already prepared, kept for the next run of the same text.
-// The station runs the same few dozen statements for every box, each from a dataset made for
-// that one use; parsing them again each time cost more than running them.
+// The station runs the same statements for every box, each from a dataset made for that one
+// use; parsing them again each time cost more than running them. Only statements without a
+// result are kept (see give()).
 //
 // The cache is a child of the connection's driver, so it lives, moves between threads and dies
 // with the connection; only the thread using the connection touches it. A statement is taken
