@@ -2,9 +2,44 @@
 
 #include "SqlLexer.h"
 
+#include <QHash>
+#include <QMutex>
+
+namespace {
+
+// The station and the windows make a dataset per use, so the same few hundred texts are
+// parsed again and again; their parse is kept. Bounded: past the limit it starts afresh.
+constexpr qsizetype MaxKept = 512;
+QMutex g_keptLock; // guards g_kept
+QHash<QString, ParsedSql> g_kept;
+
+ParsedSql parseText(const QString &sql);
+
+} // namespace
+
 namespace ParamParser {
 
 ParsedSql parse(const QString &sql)
+{
+    {
+        QMutexLocker lock(&g_keptLock);
+        const auto it = g_kept.constFind(sql);
+        if (it != g_kept.constEnd())
+            return *it;
+    }
+    ParsedSql out = parseText(sql);
+    QMutexLocker lock(&g_keptLock);
+    if (g_kept.size() >= MaxKept)
+        g_kept.clear();
+    g_kept.insert(sql, out);
+    return out;
+}
+
+} // namespace ParamParser
+
+namespace {
+
+ParsedSql parseText(const QString &sql)
 {
     ParsedSql out;
     out.positional.reserve(sql.size());
@@ -32,6 +67,10 @@ ParsedSql parse(const QString &sql)
     out.positional += QStringView(sql).mid(from);
     return out;
 }
+
+} // namespace
+
+namespace ParamParser {
 
 bool isBlank(const QString &sql)
 {

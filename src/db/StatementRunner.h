@@ -9,13 +9,17 @@ class Database;
 
 // Runs one statement on the calling thread's connection of a database. Statements without
 // parameters run as they are. With parameters: SQLite prepares once and binds positionally;
-// PostgreSQL gets the values written into the text as literals, because a server-side
+// SQLite keeps its prepared statements for the next runner of the same text
+// (SqliteStatementCache). PostgreSQL gets the values written into the text as literals, because a server-side
 // prepare must know every parameter's type up front and fails on ":p IS NULL" (and, inside a
 // transaction, would abort it). PostgresLiterals writes them (see there).
 class StatementRunner
 {
 public:
     StatementRunner(Database &db, const QString &sql);
+    ~StatementRunner();
+    StatementRunner(const StatementRunner &) = delete;
+    StatementRunner &operator=(const StatementRunner &) = delete;
 
     const ParsedSql &parsed() const { return m_parsed; }
     // Runs with one value per occurrence of a parameter. Throws DbError when refused.
@@ -23,10 +27,12 @@ public:
     QSqlQuery &query() { return m_query; }
 
 private:
+    const QString &statementText() const;
     Database &m_db;
     QString m_sql;
     ParsedSql m_parsed;
     QSqlQuery m_query;
     bool m_prepared = false;
     bool m_inline = false;
+    bool m_cached = false; // SQLite: the statement comes from and goes back to the cache
 };

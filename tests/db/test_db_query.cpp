@@ -315,6 +315,78 @@ private slots:
         QCOMPARE(q.fieldByName("peso").asFloat(), 2.5);
         q.cancel();
     }
+
+    // Datasets made one per use run the same texts over and over; whatever a backend keeps
+    // between them must never show one dataset's values, columns or state to the next.
+    void sameTextInFreshDatasets()
+    {
+        const QString sql = "SELECT id, descricao FROM produto WHERE id = :id";
+        for (int id : {1, 4, 1}) {
+            Query q(&db());
+            q.setSql(sql);
+            q.param("id").setValue(id);
+            TORVA_VERIFY_DB(q.open());
+            QCOMPARE(q.fieldByName("id").asInteger(), id);
+        }
+        // Two live datasets with one text, the outer one still holding its statement.
+        Query a(&db()), b(&db());
+        a.setSql(sql);
+        b.setSql(sql);
+        a.param("id").setValue(1);
+        b.param("id").setValue(4);
+        TORVA_VERIFY_DB(a.open());
+        TORVA_VERIFY_DB(b.open());
+        QCOMPARE(a.fieldByName("descricao").asString(), QString("Picanha"));
+        QCOMPARE(b.fieldByName("descricao").asString(), QString("Alcatra"));
+        // A failed run leaves nothing behind for the next dataset.
+        {
+            Query bad(&db());
+            bad.setSql("INSERT INTO produto (id, descricao) VALUES (:id, 'x')");
+            bad.param("id").setValue(1);
+            QVERIFY_THROWS_EXCEPTION(DbError, bad.execSQL());
+        }
+        Query again(&db());
+        again.setSql("INSERT INTO produto (id, descricao) VALUES (:id, 'x')");
+        again.param("id").setValue(99);
+        TORVA_VERIFY_DB(again.execSQL());
+        QCOMPARE(again.rowsAffected(), 1);
+        TORVA_VERIFY_DB(execAll(db(), {"DELETE FROM produto WHERE id = 99"}));
+    }
+
+    void sameTextSeesChangedColumns()
+    {
+        TORVA_VERIFY_DB(execAll(db(), {"CREATE TABLE muda (a INTEGER)",
+                                       "INSERT INTO muda VALUES (1)"}));
+        auto columns = [this]() {
+            Query q(&db());
+            q.setSql("SELECT * FROM muda");
+            q.open();
+            return upper(q.fieldNames());
+        };
+        QCOMPARE(columns(), QStringList{"A"});
+        TORVA_VERIFY_DB(execAll(db(), {"ALTER TABLE muda ADD COLUMN b INTEGER"}));
+        QCOMPARE(columns(), (QStringList{"A", "B"}));
+        TORVA_VERIFY_DB(execAll(db(), {"DROP TABLE muda"}));
+    }
+
+    void sameTextOnAConnectionOpenedAgain()
+    {
+        const QString sql = "SELECT descricao FROM produto WHERE id = :id";
+        Query q(&db());
+        q.setSql(sql);
+        q.param("id").setValue(1);
+        TORVA_VERIFY_DB(q.open());
+        q.close();
+        if (db().isAttached())
+            QSKIP("the connection belongs to the host");
+        db().close();
+        TORVA_VERIFY_DB(db().open());
+        Query r(&db());
+        r.setSql(sql);
+        r.param("id").setValue(4);
+        TORVA_VERIFY_DB(r.open());
+        QCOMPARE(r.fieldByName("descricao").asString(), QString("Alcatra"));
+    }
 };
 
 QTEST_MAIN(TestDbQuery)

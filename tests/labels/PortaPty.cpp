@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -64,12 +65,22 @@ QByteArray PortaPty::aguardar(qsizetype n, int limiteMs) const
 
 QByteArray PortaPty::aguardarSilencio(int silencioMs) const
 {
+    // Silence means nothing new arrived AND nothing waits in the terminal unread: on a busy
+    // machine the reading thread may not have run yet when the writer already finished.
     qsizetype antes = -1;
     QByteArray agora = recebido();
-    while (agora.size() != antes) {
+    while (agora.size() != antes || pendentes() > 0) {
         antes = agora.size();
         QThread::msleep(silencioMs);
         agora = recebido();
     }
     return agora;
+}
+
+int PortaPty::pendentes() const
+{
+    int n = 0;
+    if (m_master < 0 || ioctl(m_master, FIONREAD, &n) != 0)
+        return 0;
+    return n;
 }

@@ -21,6 +21,8 @@ public:
     QByteArray aguardar(qsizetype n, int limiteMs = 5000) const;
     // Waits until nothing new arrived for a moment.
     QByteArray aguardarSilencio(int silencioMs = 150) const;
+    // Bytes written to the terminal that the reading thread has not taken yet.
+    int pendentes() const;
 
 private:
     int m_master = -1;
