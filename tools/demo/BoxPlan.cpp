@@ -14,7 +14,34 @@ const QList<TipoCaixa> kSequencia = {
     TipoCaixa::Boa,        TipoCaixa::PesoAbaixo,
     TipoCaixa::AmostraNaoColetada, TipoCaixa::LeituraTamanhoErrado,
     TipoCaixa::LinhaNaoAtribuida,
+    TipoCaixa::OrdemPadrao, TipoCaixa::ItemConcluido, TipoCaixa::ControlePecas,
+    TipoCaixa::OutraOrdemIncompleta, TipoCaixa::CotaDaOrdem, TipoCaixa::CotaDaOrdem,
+    TipoCaixa::CotaDaOrdemExcedida, TipoCaixa::SemOrdem, TipoCaixa::PesoPadrao,
+    TipoCaixa::Amostra,
 };
+
+// The rules line's pre-labels each lead to one rule: pre-label, product, gross kg on the scale.
+struct CaixaDeRegra
+{
+    TipoCaixa tipo;
+    qint64 preEtiqueta;
+    const char *produto;
+    double pesoBruto;
+};
+const CaixaDeRegra kCaixasDeRegra[] = {
+    {TipoCaixa::OrdemPadrao, 9070001, "91", 15.0},
+    {TipoCaixa::ItemConcluido, 9070011, "92", 15.0},
+    {TipoCaixa::ControlePecas, 9070021, "93", 15.0},
+    {TipoCaixa::OutraOrdemIncompleta, 9070031, "94", 10.45},
+    {TipoCaixa::CotaDaOrdem, 9070041, "95", 10.45},
+    {TipoCaixa::CotaDaOrdem, 9070042, "95", 10.45},
+    {TipoCaixa::CotaDaOrdemExcedida, 9070043, "95", 10.45},
+    {TipoCaixa::SemOrdem, 9070051, "96", 10.0},
+    {TipoCaixa::PesoPadrao, 9070061, "56", 10.6},
+};
+
+// The export product goes to a destination whose lots take their first box as a sample.
+const QString ProdutoComAmostra = QStringLiteral("78");
 
 // A pre-label of the deboning line, which is not an automated line.
 constexpr qint64 PreEtiquetaOutraLinha = 9069001;
@@ -100,6 +127,18 @@ QString descricaoTipo(TipoCaixa tipo)
     case TipoCaixa::LeituraTamanhoErrado: return QStringLiteral("reader text of 24 characters");
     case TipoCaixa::LinhaNaoAtribuida:
         return QStringLiteral("pre-label of a line the station may not run");
+    case TipoCaixa::OrdemPadrao: return QStringLiteral("no order today, the default order");
+    case TipoCaixa::ItemConcluido: return QStringLiteral("order item already complete");
+    case TipoCaixa::ControlePecas:
+        return QStringLiteral("more pieces than the raw material allows");
+    case TipoCaixa::OutraOrdemIncompleta:
+        return QStringLiteral("new order while another one is not finished");
+    case TipoCaixa::CotaDaOrdem: return QStringLiteral("box of an order with lots per order");
+    case TipoCaixa::CotaDaOrdemExcedida:
+        return QStringLiteral("box that would overfill its order");
+    case TipoCaixa::SemOrdem: return QStringLiteral("product without any order");
+    case TipoCaixa::PesoPadrao: return QStringLiteral("standard-weight product");
+    case TipoCaixa::Amostra: return QStringLiteral("first box of a lot, taken as a sample");
     }
     return {};
 }
@@ -119,6 +158,7 @@ PlanoLote planejarLote(int idLinha, int quantidade)
     const QList<PreEtiquetaLivre> amostras = preEtiquetasLivres(idLinha, true);
     PreEtiquetaLivre usada = preEtiquetaJaUsada(idLinha);
     int bons = 0;
+    int regra = 0;
 
     for (int i = 0; i < quantidade; ++i) {
         CaixaPlanejada c;
@@ -126,7 +166,31 @@ PlanoLote planejarLote(int idLinha, int quantidade)
         c.tipo = i < kSequencia.size() ? kSequencia.at(i) : TipoCaixa::Boa;
         c.pecas = 5 + i % 4;
         PreEtiquetaLivre pe;
+        double pesoDaRegra = 0;
         switch (c.tipo) {
+        case TipoCaixa::OrdemPadrao:
+        case TipoCaixa::ItemConcluido:
+        case TipoCaixa::ControlePecas:
+        case TipoCaixa::OutraOrdemIncompleta:
+        case TipoCaixa::CotaDaOrdem:
+        case TipoCaixa::CotaDaOrdemExcedida:
+        case TipoCaixa::SemOrdem:
+        case TipoCaixa::PesoPadrao: {
+            const CaixaDeRegra &r = kCaixasDeRegra[regra++];
+            pe = {r.preEtiqueta, QString::fromLatin1(r.produto)};
+            pesoDaRegra = r.pesoBruto;
+            c.pecas = 5;
+            break;
+        }
+        case TipoCaixa::Amostra:
+            for (qsizetype k = 0; k < livres.size(); ++k) {
+                if (livres.at(k).codigoProduto == ProdutoComAmostra) {
+                    pe = livres.takeAt(k);
+                    break;
+                }
+            }
+            pesoDaRegra = 10.5;
+            break;
         case TipoCaixa::PreEtiquetaDesconhecida:
             pe = {preEtiquetaInexistente(), QStringLiteral("12")};
             break;
@@ -141,8 +205,13 @@ PlanoLote planejarLote(int idLinha, int quantidade)
             pe = {PreEtiquetaOutraLinha, QStringLiteral("12")};
             break;
         default:
-            if (!livres.isEmpty())
-                pe = livres.takeFirst();
+            // Boxes of the export product would be taken for samples; keep them for that.
+            for (qsizetype k = 0; k < livres.size(); ++k) {
+                if (livres.at(k).codigoProduto != ProdutoComAmostra) {
+                    pe = livres.takeAt(k);
+                    break;
+                }
+            }
             break;
         }
         if (pe.id == 0) {
@@ -157,6 +226,11 @@ PlanoLote planejarLote(int idLinha, int quantidade)
         c.leitura = montarLeitura(pe.codigoProduto, pe.id, c.pecas);
         if (c.tipo == TipoCaixa::LeituraTamanhoErrado)
             c.leitura.chop(1);
+        if (pesoDaRegra > 0) {
+            c.pesoBruto = pesoDaRegra;
+            plano.caixas.append(c);
+            continue;
+        }
         switch (c.tipo) {
         case TipoCaixa::PesoAcima: c.pesoBruto = 31.250; break;
         case TipoCaixa::PesoAbaixo: c.pesoBruto = 5.100; break;

@@ -16,6 +16,16 @@ enum class TipoCaixa {
     AmostraNaoColetada,
     LeituraTamanhoErrado,
     LinhaNaoAtribuida,
+    // Order, product and lot rules, on the rules line's own pre-labels (see the demo plant).
+    OrdemPadrao,
+    ItemConcluido,
+    ControlePecas,
+    OutraOrdemIncompleta,
+    CotaDaOrdem,
+    CotaDaOrdemExcedida,
+    SemOrdem,
+    PesoPadrao,
+    Amostra,
 };
 
 struct CaixaPlanejada

@@ -15,7 +15,7 @@ DemoOptions DemoOptions::parse(const QStringList &arguments)
                                 QStringLiteral("path|url"));
     const QCommandLineOption boxes(QStringLiteral("boxes"),
                                    QStringLiteral("Boxes in the batch (1-40)."),
-                                   QStringLiteral("n"), QStringLiteral("11"));
+                                   QStringLiteral("n"), QStringLiteral("21"));
     const QCommandLineOption out(QStringLiteral("out"),
                                  QStringLiteral("Folder for the printer port file and the "
                                                 "labels (default: beside the database)."),

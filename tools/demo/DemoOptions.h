@@ -7,7 +7,7 @@
 struct DemoOptions
 {
     QString databasePath;   // SQLite file made by torva-host --init-db --demo
-    int boxes = 11;         // boxes in the batch; the first eleven show every kind once
+    int boxes = 21;         // boxes in the batch; the first twenty-one show every kind once
     QString outputDir;      // where LPT1 and the label copies go
     int weighingMs = 0;     // 0: the line's own weighing window (timeout_pesagem)
     QString error;          // set when the command line cannot be used

@@ -38,7 +38,7 @@ if(NOT host_rc EQUAL 0)
 endif()
 
 execute_process(
-  COMMAND ${DEMO} --db ${demo_db} --boxes 11 --weighing-ms 1200 --out ${WORKDIR}/labels
+  COMMAND ${DEMO} --db ${demo_db} --boxes 21 --weighing-ms 1200 --out ${WORKDIR}/labels
   WORKING_DIRECTORY ${WORKDIR}
   RESULT_VARIABLE demo_rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
@@ -51,7 +51,7 @@ endif()
 
 # Every kind of box ends the way the station's own log rows say, as the plant's data wants.
 foreach(expected
-    "11 boxes: 3 recorded with a label, 8 refused, 0 recorded without a label, 0 without an answer"
+    "21 boxes: 7 recorded with a label, 14 refused, 0 recorded without a label, 0 without an answer"
     "refused ERROR_0004: "
     "refused ERROR_0005: "
     "refused ERROR_0009: "
@@ -60,6 +60,13 @@ foreach(expected
     "refused ERROR_0018: "
     "refused ERROR_0019: .*: 0000000[0-9]+R10[0-9][0-9]\n"
     "refused ERROR_0014: "
+    "refused ERROR_0016: "
+    "refused ERROR_0017: "
+    "refused ERROR_0022: [^\n]*9072[^\n]*20,00 Kg"
+    "refused ERROR_0021: "
+    "refused ERROR_0006: "
+    "refused ERROR_0020: "
+    "standard-weight product, pre-label 9070061: recorded, box [0-9]+, net 10.000 kg"
     "Gerado Numero Caixa:00000001005"
     "Valor Retorno GetValue\\(PLC\\) valido: 0000000120009050001R1005%12345g")
   if(NOT out MATCHES "${expected}")
@@ -67,12 +74,13 @@ foreach(expected
   endif()
 endforeach()
 
-# The printer port got one label per recorded box, each rendered from the box layout.
+# The printer port got one production label per recorded box, each rendered from the box
+# layout (refused boxes add error labels of their own).
 file(READ ${WORKDIR}/labels/LPT1.prn labels)
-string(REGEX MATCHALL "\\^XA" starts "${labels}")
-list(LENGTH starts count)
-if(NOT count EQUAL 3)
-  message(FATAL_ERROR "expected 3 labels at LPT1, found ${count}:\n${labels}")
+string(REGEX MATCHALL "Peso Líquido:" production "${labels}")
+list(LENGTH production count)
+if(NOT count EQUAL 7)
+  message(FATAL_ERROR "expected 7 production labels at LPT1, found ${count}:\n${labels}")
 endif()
 foreach(expected "Picanha Bovina Resfriada" "Peso Líquido: 11.895 kg" "FD00000001005\\^FS")
   if(NOT labels MATCHES "${expected}")
