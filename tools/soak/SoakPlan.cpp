@@ -67,8 +67,8 @@ QList<SoakBox> planStation(int station, const SoakPlanOptions &options,
         if (b.kind == SoakBox::Kind::WrongLength)
             b.reading.chop(1);
         switch (b.kind) {
-        case SoakBox::Kind::OverWeight: b.gross = 31.250; break;
-        case SoakBox::Kind::UnderWeight: b.gross = 5.100; break;
+        case SoakBox::Kind::OverWeight: b.gross = 45.000; break;
+        case SoakBox::Kind::UnderWeight: b.gross = 2.000; break;
         default: b.gross = kGoodWeights.at(good++ % kGoodWeights.size()); break;
         }
         if (b.expectRecorded()) {

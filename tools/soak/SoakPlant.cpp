@@ -62,8 +62,15 @@ SoakPlant::Prepared SoakPlant::prepare(Database &db, int stations, int boxesPerS
         q.execSQL();
     }
     const QList<Item> items = lineItems();
-    for (const Item &i : items)
+    for (const Item &i : items) {
         p.products << i.code;
+        // An order that never fills up: the soak is about the station, not the order's end.
+        Query q;
+        q.setSql(QStringLiteral("UPDATE torva_pcp.item_tabela_pcp SET quantidade = 1000000000"
+                                " WHERE id_item_tabela_pcp = :item"));
+        q.setParam(QStringLiteral("item"), i.item);
+        q.execSQL();
+    }
 
     db.startTransaction();
     try {
