@@ -1,6 +1,8 @@
 #include "SoakFreshDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -46,10 +48,14 @@ QString makeFreshDatabase(const QString &url, const QString &name, const QString
     QString fresh;
     if (url.startsWith(QLatin1String("sqlite:"))) {
         fresh = url;
-        const QString file = url.mid(7);
-        QFile::remove(file);
-        QFile::remove(file + QStringLiteral("-wal"));
-        QFile::remove(file + QStringLiteral("-shm"));
+        // The main file and the files of its attached schemas (NAME.SCHEMA.db), with their
+        // journals.
+        const QFileInfo main(url.mid(7));
+        QDir folder = main.absoluteDir();
+        folder.mkpath(QStringLiteral("."));
+        const QString stem = main.completeBaseName();
+        for (const QString &f : folder.entryList({stem + QStringLiteral(".*")}, QDir::Files))
+            folder.remove(f);
     } else {
         if (!identifier.match(name).hasMatch()) {
             *error = QStringLiteral("--fresh takes a lower-case name of letters, digits and _");

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -78,11 +79,19 @@ int SoakReport::finish(const std::vector<std::unique_ptr<SoakStation>> &stations
         out << "note: " << n << Qt::endl;
 
     SoakCheckResult r;
-    try {
-        r = checkSoak(runs);
-    } catch (const DbError &e) {
-        out << "soak: the check could not read the database: " << e.message() << Qt::endl;
-        return 1;
+    // The soak's own connection may have seen the server go away; the data layer connects
+    // again on the next statement.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            r = checkSoak(runs);
+            break;
+        } catch (const DbError &e) {
+            if (attempt == 3) {
+                out << "soak: the check could not read the database: " << e.message() << Qt::endl;
+                return 1;
+            }
+            QThread::sleep(1);
+        }
     }
     out << QStringLiteral("database: %1 boxes recorded, %2 refusal/failure rows, %3 label-not-"
                           "printed rows, %4 lots, %7 good boxes set aside as samples; port files: labels of %5"
