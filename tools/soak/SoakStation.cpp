@@ -192,10 +192,16 @@ void SoakStation::cycleEnded(const QDateTime &at)
         cycleMs.append(double(m_cycleStart.msecsTo(at)));
     SoakBox &box = m_boxes[m_current];
     const bool failed = m_cycleErrors.filter(QStringLiteral("ERROR_9999")).size() > 0;
+    // A good box the scale gave no weight for in its window (a starved machine) is weighed
+    // again, as the operator would; the refusal row stays and is counted.
+    const bool noWeight = box.expectRecorded() && !m_cycleRecorded
+                          && m_cycleErrors.filter(QStringLiteral("ERROR_0002")).size() > 0;
+    if (noWeight)
+        ++reweighed;
     emptyScale();
     if (box.kind == SoakBox::Kind::ScaleSilent)
         m_scale.start(m_setup.frameMs);
-    if (failed && !m_cycleRecorded) {
+    if ((failed || noWeight) && !m_cycleRecorded) {
         requeueCurrent();
     } else {
         const int index = m_current;

@@ -62,6 +62,7 @@ public:
     int kills = 0;
     int stuck = 0;              // boxes without an answer in the time allowed
     int resent = 0;
+    int reweighed = 0;          // good boxes refused for no weight, put back on the scale
     QStringList exits;          // how each run ended
     int labelsMissedByKill = 0; // recorded, killed before its label
 
