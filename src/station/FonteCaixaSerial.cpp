@@ -77,6 +77,10 @@ QString FonteCaixaSerial::LerDadosCaixa(TEstadoCaixa &estado)
     }
 
     if (estado.vERRO.isEmpty()) {
+        // Only what the scale sends during this box's window weighs it: a text left from
+        // the previous box would give a silent scale that box's weight.
+        if (m_parametros.balancaComunicacao != QLatin1String("I"))
+            m_textos.limpar(TextosCompartilhados::vRetornoComPortBalanca);
         m_pesagemAtiva = true;
         m_saida.status(textoSincronizar());
         const QString peso = pesar(estado);

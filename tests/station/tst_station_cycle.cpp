@@ -495,22 +495,30 @@ void TestStationCycle::numeroCaixa()
 
 void TestStationCycle::janelaPesagem_data()
 {
+    QTest::addColumn<QString>("anterior"); // the scale's last text before the window opens
     QTest::addColumn<QStringList>("quadros");
     QTest::addColumn<QString>("erro");
     QTest::addColumn<QString>("fim");
-    QTest::newRow("no frames") << QStringList() << ErroEstacao::ERROR_0002 << QString();
-    QTest::newRow("never stable") << QStringList{"US,GS,+00012.345kg", "US,GS,+00012.300kg"}
+    QTest::newRow("no frames") << QString() << QStringList() << ErroEstacao::ERROR_0002
+                               << QString();
+    QTest::newRow("never stable") << QString()
+                                  << QStringList{"US,GS,+00012.345kg", "US,GS,+00012.300kg"}
                                   << ErroEstacao::ERROR_0002 << QString();
-    QTest::newRow("settles") << QStringList{"US,GS,+00012.100kg", "ST,GS,+00012.345kg",
+    QTest::newRow("settles") << QString()
+                             << QStringList{"US,GS,+00012.100kg", "ST,GS,+00012.345kg",
                                             "ST,GS,+00012.345kg", "ST,GS,+00012.345kg",
                                             "ST,GS,+00012.345kg", "US,GS,+00013.900kg"}
                              << QString() << "12345g";
+    // The previous box's weight, then the scale goes silent: this box has no weight.
+    QTest::newRow("silent after the previous box")
+        << "ST,GS,+00009.480kg" << QStringList() << ErroEstacao::ERROR_0002 << QString();
 }
 
 void TestStationCycle::janelaPesagem()
 {
     if (!m_db)
         QSKIP("no database");
+    QFETCH(QString, anterior);
     QFETCH(QStringList, quadros);
     QFETCH(QString, erro);
     QFETCH(QString, fim);
@@ -528,6 +536,8 @@ void TestStationCycle::janelaPesagem()
     const qint64 pre = preLivre();
     textos.definir(TextosCompartilhados::vRetornoComPortLeitor,
                    leitura(12, pre, 5, 1).left(25));
+    if (!anterior.isEmpty())
+        textos.definir(TextosCompartilhados::vRetornoComPortBalanca, anterior);
     std::thread balanca([&] {
         for (const QString &q : quadros) {
             QThread::msleep(100);
