@@ -281,6 +281,7 @@ void TF_LinhaProducaoDetalhe::regraLocalizaOp()
     const bool marcado = chkLocalizaOp->isChecked();
     cpLayoutEtq->edit->setEnabled(marcado);
     cpLayoutEtq->botao->setEnabled(marcado);
+    chkLocalizaOp->setEnabled(chkPermiteSelecionarOp->isChecked());
     if (!marcado) {
         escreve(QStringLiteral("DESCRICAO_ETIQUETA"), QVariant());
         escreve(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"), QVariant());

@@ -212,18 +212,24 @@ QWidget *TF_LinhaProducaoDetalhe::criaGeral()
     connect(chkPossuiEtapas, &QCheckBox::toggled, this, [this](bool on) {
         pcLinha->setTabVisible(pcLinha->indexOf(tsProcessos), on);
     });
-    connect(chkPermiteSelecionarOp, &QCheckBox::toggled, this, [this](bool on) {
+    // Enabling follows the box whenever it changes (a record loaded too); the data changes
+    // follow the user's click, once the box has written its own field.
+    connect(chkPermiteSelecionarOp, &QCheckBox::toggled, chkLocalizaOp, &QWidget::setEnabled);
+    connect(chkPermiteSelecionarOp, &QCheckBox::clicked, this, [this](bool on) {
         ApplicationErrorHandler::guard([&] {
-            chkLocalizaOp->setEnabled(on);
-            if (!on && emEdicao()) {
+            if (!on) {
                 escreve(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA"), 0);
-                chkLocalizaOp->setChecked(false);
+                regraLocalizaOp();
             }
         });
     });
-    connect(chkLocalizaOp, &QCheckBox::toggled, this,
+    connect(chkLocalizaOp, &QCheckBox::toggled, this, [this](bool on) {
+        cpLayoutEtq->edit->setEnabled(on);
+        cpLayoutEtq->botao->setEnabled(on);
+    });
+    connect(chkLocalizaOp, &QCheckBox::clicked, this,
             [this] { ApplicationErrorHandler::guard([this] { regraLocalizaOp(); }); });
-    connect(chkMixCorte, &QCheckBox::toggled, this, [this](bool on) {
+    connect(chkMixCorte, &QCheckBox::clicked, this, [this](bool on) {
         ApplicationErrorHandler::guard([&] {
             if (on && emEdicao()) {
                 escreve(QStringLiteral("TIPO_PROCESSO"), QStringLiteral("D"));
@@ -396,9 +402,11 @@ QWidget *TF_LinhaProducaoDetalhe::criaMateriaPrima()
     colunas->addLayout(direita, 1);
 
     connect(chkRetornoMP, &QCheckBox::toggled, this, [this](bool on) {
+        cpTipoMovRetorno->edit->setEnabled(on);
+        cpTipoMovRetorno->botao->setEnabled(on);
+    });
+    connect(chkRetornoMP, &QCheckBox::clicked, this, [this](bool on) {
         ApplicationErrorHandler::guard([&] {
-            cpTipoMovRetorno->edit->setEnabled(on);
-            cpTipoMovRetorno->botao->setEnabled(on);
             if (!on) {
                 escreve(QStringLiteral("TP_MOV_ENTRADA_RETORNO_DES"), QVariant());
                 escreve(QStringLiteral("DESC_MOV_ENTRADA_RETORNO_DES"), QVariant());
@@ -406,11 +414,13 @@ QWidget *TF_LinhaProducaoDetalhe::criaMateriaPrima()
         });
     });
     connect(chkGeraMP, &QCheckBox::toggled, this, [this](bool on) {
+        for (EditPesquisa *cp : {cpLote, cpProcedencia}) {
+            cp->edit->setReadOnly(!on);
+            cp->botao->setEnabled(on);
+        }
+    });
+    connect(chkGeraMP, &QCheckBox::clicked, this, [this](bool on) {
         ApplicationErrorHandler::guard([&] {
-            for (EditPesquisa *cp : {cpLote, cpProcedencia}) {
-                cp->edit->setReadOnly(!on);
-                cp->botao->setEnabled(on);
-            }
             if (!on)
                 for (const char *c : {"NUMERO_LOTE", "DESCRICAO_LOTE", "ID_PROCEDENCIA",
                                       "DESCRICAO_PROCEDENCIA"})

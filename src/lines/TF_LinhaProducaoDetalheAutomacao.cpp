@@ -147,36 +147,39 @@ QWidget *TF_LinhaProducaoDetalhe::criaAutomacao()
     v->addStretch(1);
 
     // The two quantity options exclude each other.
-    const auto exclui = [this](TDBCheckBox *outra, const char *campoOutra) {
-        return [this, outra, campoOutra](bool marcado) {
+    const auto exclusao = [this](TDBCheckBox *caixa, TDBCheckBox *outra, const char *campoOutra) {
+        connect(caixa, &QCheckBox::toggled, this, [this, outra](bool marcado) {
+            if (vControle != 1)
+                outra->setEnabled(!marcado);
+        });
+        connect(caixa, &QCheckBox::clicked, this, [this, campoOutra](bool marcado) {
             if (vControle == 1)
                 return;
             vControle = 1;
             ApplicationErrorHandler::guard([&] {
                 if (marcado)
                     escreve(QString::fromLatin1(campoOutra), 0);
-                outra->setEnabled(!marcado);
             });
             vControle = 0;
-        };
+        });
     };
-    connect(chkPreEtqQtdProdutos, &QCheckBox::toggled, this,
-            exclui(chkUtilizaPreEtqQtd, "UTILIZA_PRE_ETQ_QUANTIDADE"));
-    connect(chkUtilizaPreEtqQtd, &QCheckBox::toggled, this,
-            exclui(chkPreEtqQtdProdutos, "PRE_ETIQUETA_QTD_PRODUTOS"));
+    exclusao(chkPreEtqQtdProdutos, chkUtilizaPreEtqQtd, "UTILIZA_PRE_ETQ_QUANTIDADE");
+    exclusao(chkUtilizaPreEtqQtd, chkPreEtqQtdProdutos, "PRE_ETIQUETA_QTD_PRODUTOS");
     connect(chkEsteiraAutomatizada, &QCheckBox::toggled, this, [this](bool on) {
         chkUtilizaPreEtqQtd->setEnabled(on && !chkPreEtqQtdProdutos->isChecked());
     });
     connect(chkImprimeErro, &QCheckBox::toggled, this, [this](bool on) {
         if (!emEdicao() || !chkEsteiraAutomatizada->isChecked())
             return;
+        cpEtqErro->edit->setEnabled(on);
+        cpEtqErro->botao->setEnabled(on);
+    });
+    connect(chkImprimeErro, &QCheckBox::clicked, this, [this](bool on) {
+        if (on || !emEdicao() || !chkEsteiraAutomatizada->isChecked())
+            return;
         ApplicationErrorHandler::guard([&] {
-            cpEtqErro->edit->setEnabled(on);
-            cpEtqErro->botao->setEnabled(on);
-            if (!on) {
-                escreve(QStringLiteral("ID_LAYOUT_PRE_ETQ_ERRO"), QVariant());
-                escreve(QStringLiteral("DESCRICAO_ETQERRO"), QVariant());
-            }
+            escreve(QStringLiteral("ID_LAYOUT_PRE_ETQ_ERRO"), QVariant());
+            escreve(QStringLiteral("DESCRICAO_ETQERRO"), QVariant());
         });
     });
     return pagina;
