@@ -14,7 +14,10 @@
 #include "host/serverobjects/SchemaInstaller.h"
 #include "lines/ContasLinhaProducao.h"
 #include "lines/EditPesquisa.h"
+#include "integration/TF_LinhaProducaoDetalheMaroventAPIContingencia.h"
 #include "lines/PadroesLinhaProducao.h"
+#include "lines/ReferenciasLinhaProducao.h"
+#include "lines/UsuariosLinhaProducao.h"
 #include "lines/SqlLinhaProducao.h"
 #include "lines/TF_LinhaProducao.h"
 #include "lines/TF_LinhaProducaoDetalhe.h"
@@ -48,6 +51,11 @@ private slots:
     void trocaDeFornecedor();
     void contasEHistoricos_data();
     void contasEHistoricos();
+    void referencias_data();
+    void referencias();
+    void historicoPelaPesquisa();
+    void usuariosETurnos();
+    void gerenciarIntegracao();
     void alteraLinha();
     void excluiLinhaComFilhos();
     void exclusaoRecusadaPeloBanco();
@@ -63,6 +71,7 @@ private:
     FrameworkFixture m_fx;
     ModalDriver m_modal;
     ModalDriver m_pesquisa; // dialogs opened from inside the editor
+    int m_gerentes = 0;
 };
 
 void TestLinhaProducao::initTestCase()
@@ -538,6 +547,168 @@ void TestLinhaProducao::contasEHistoricos()
         QCOMPARE(m_fx.dialogs.shown().isEmpty() ? QString() : m_fx.dialogs.lastText(), mensagem);
         QCOMPARE(cp->edit->text(), valor.isNull() ? QString() : valor.toString()); // typed stays
         m_fx.dialogs.clear();
+    });
+}
+
+void TestLinhaProducao::referencias_data()
+{
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<QString>("esperada");   // description after the exit ("" for none)
+    QTest::addColumn<bool>("aceita");
+    QTest::addColumn<bool>("codigoFica");    // the code is kept after a refusal
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("cost object") << "CODIGO_OBJETO_CUSTO" << QVariant(1) << "DESC_OBJETO_CUSTO"
+                                 << "Desossa Bovina" << true << true << "";
+    QTest::newRow("unknown cost object") << "CODIGO_OBJETO_CUSTO" << QVariant(99) << "DESC_OBJETO_CUSTO"
+                                         << "Desossa Bovina" << false << true
+                                         << "Objeto de Custo inválido ou não cadastrado.";
+    QTest::newRow("production warehouse") << "CODIGO_ALMOXARIFADO_PRODUCAO" << QVariant(11)
+                                          << "NOME_ALMOXARIFADO_PRODUCAO" << "Almoxarifado de Insumos"
+                                          << true << true << "";
+    QTest::newRow("unknown production warehouse")
+        << "CODIGO_ALMOXARIFADO_PRODUCAO" << QVariant(99) << "NOME_ALMOXARIFADO_PRODUCAO" << ""
+        << false << false << "Almoxarifado não cadastrado ou inativo no Sistema!";
+    QTest::newRow("address of another warehouse")
+        << "ID_ENDERECO_ALMOXARIFADO" << QVariant(200) << "DESC_ENDERECO_ALMOXARIFADO" << ""
+        << false << true
+        << "Endereço almoxarifado não cadastrado ou não pertence ao Almoxarifado Produção informado!";
+    QTest::newRow("inputs warehouse of another company")
+        << "CODIGO_ALMOXARIFADO_INSUMO" << QVariant(20) << "NOME_ALMOXARIFADO_INSUMO" << ""
+        << false << false << "Almoxarifado inválido ou não cadastrado para essa empresa.";
+    QTest::newRow("requisition type not an exit")
+        << "TIPO_MOVIMENTACAO_REQUISICAO" << QVariant(100) << "DESC_TIPO_MOVIMENTACAO" << ""
+        << false << false << "Tipo Movimentação inválida ou não cadastrada.";
+    QTest::newRow("return type") << "TP_MOV_ENTRADA_RETORNO_DES" << QVariant(100)
+                                 << "DESC_MOV_ENTRADA_RETORNO_DES" << "Entrada de Produção"
+                                 << true << true << "";
+    QTest::newRow("lot of the line's company") << "NUMERO_LOTE" << QVariant(1001) << "DESCRICAO_LOTE"
+                                               << "Lote Padrão Desossa" << true << true << "";
+    QTest::newRow("lot of another company") << "NUMERO_LOTE" << QVariant(2001) << "DESCRICAO_LOTE"
+                                            << "" << false << true
+                                            << "ATENÇÃO! Lote não localizado. Por favor verfique.";
+    QTest::newRow("unknown provenance") << "ID_PROCEDENCIA" << QVariant(99) << "DESCRICAO_PROCEDENCIA"
+                                        << "" << false << true
+                                        << "ATENÇÃO! Procedência não localizada. Por favor verifique.";
+}
+
+void TestLinhaProducao::referencias()
+{
+    QFETCH(QString, coluna);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, descricao);
+    QFETCH(QString, esperada);
+    QFETCH(bool, aceita);
+    QFETCH(bool, codigoFica);
+    QFETCH(QString, mensagem);
+    using namespace ReferenciasLinhaProducao;
+    const QHash<QString, std::function<bool(Query &)>> saidas{
+        {"CODIGO_OBJETO_CUSTO", objetoCusto},
+        {"CODIGO_ALMOXARIFADO_PRODUCAO", almoxarifadoProducao},
+        {"ID_ENDERECO_ALMOXARIFADO", [](Query &q) { return enderecoAlmoxarifado(q); }},
+        {"CODIGO_ALMOXARIFADO_INSUMO", almoxarifadoInsumo},
+        {"TIPO_MOVIMENTACAO_REQUISICAO", tipoMovimentoRequisicao},
+        {"TP_MOV_ENTRADA_RETORNO_DES", tipoMovimentoRetorno},
+        {"NUMERO_LOTE", lote},
+        {"ID_PROCEDENCIA", procedencia}};
+    auto lista = abreLista();
+    Query &q = *lista->MainTable;
+    QVERIFY(q.locate({"ID_LINHA_PRODUCAO"}, {901})); // company 1, warehouse 10
+    q.edit();
+    q.fieldByName(coluna).setValue(valor);
+    bool ok = false;
+    TORVA_VERIFY_DB(ok = saidas.value(coluna)(q));
+    QCOMPARE(ok, aceita);
+    QCOMPARE(q.value(descricao).toString(), esperada);
+    QCOMPARE(q.value(coluna).isNull(), !codigoFica);
+    QCOMPARE(m_fx.dialogs.shown().isEmpty() ? QString() : m_fx.dialogs.lastText(), mensagem);
+    q.cancel();
+}
+
+void TestLinhaProducao::historicoPelaPesquisa()
+{
+    auto lista = abreLista();
+    alteraNoEditor(*lista, 902, [&](TF_LinhaProducaoDetalhe &d) {
+        EditPesquisa *cp = d.camposContabeis.value("CODIGO_HISTORICO_PA");
+        // The dialog searches the history code and returns the id; the line keeps the id and
+        // shows the code.
+        m_pesquisa.whenModal([&](QWidget *p) {
+            auto *s = qobject_cast<TF_PesquisaGlobal5 *>(p);
+            QVERIFY(s);
+            s->ComboBox2->setCurrentText(QStringLiteral("Iniciado"));
+            typeText(s->Word_Search, QStringLiteral("103"));
+            QTest::keyClick(s->Word_Search, Qt::Key_Return);
+            if (s->isVisible())
+                s->B_OK->click();
+        });
+        cp->botao->click();
+        QVERIFY(!m_pesquisa.timedOut());
+        QCOMPARE(d.linha().value("ID_HISTORICO_PRODUTO_ACABADO").toInt(), 3);
+        QCOMPARE(cp->edit->text(), QStringLiteral("103"));
+        QCOMPARE(cp->descricao->text(), QStringLiteral("Transferência para Produto Acabado"));
+    });
+}
+
+void TestLinhaProducao::usuariosETurnos()
+{
+    auto lista = abreLista();
+    alteraNoEditor(*lista, 901, [&](TF_LinhaProducaoDetalhe &d) {
+        Query &u = *d.Q_UsuarioLinhaProducao;
+        // Turns 1 to 3 exist in the demo plant and the line works in turns.
+        d.pcLinha->setCurrentWidget(d.tsUsuarios);
+        QVERIFY(!d.grdUsuarios->isColumnHidden(1));
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(!d.grdUsuarios->isColumnHidden(1 + n));
+        QVERIFY(d.grdUsuarios->isColumnHidden(5));
+        QVERIFY(u.recordCount() > 0);
+        const int gerentes = m_fx.scalar("SELECT COUNT(*) FROM torva_pcp.usuario_linha_producao"
+                                         " WHERE id_linha_producao = 901 AND tipo_usuario = 'G'").toInt();
+        d.alteraTipo(0, QStringLiteral("G"));
+        u.moveTo(0);
+        for (int n = 1; n <= 4; ++n)
+            QCOMPARE(u.value(QStringLiteral("TURNO%1").arg(n)).toInt(), 0);
+        d.alteraTipo(0, QStringLiteral("O"));
+        d.alternaTurno(0, 1);
+        d.alternaTurno(0, 2); // an operator works one turn
+        u.moveTo(0);
+        QCOMPARE(u.value("TURNO1").toInt(), 0);
+        QCOMPARE(u.value("TURNO2").toInt(), 1);
+        d.alteraTipo(0, QStringLiteral("G")); // a manager has none
+        u.moveTo(0);
+        QCOMPARE(u.value("TURNO2").toInt(), 0);
+        d.alternaTurno(0, 3);
+        u.moveTo(0);
+        QCOMPARE(u.value("TURNO3").toInt(), 0);
+        // Without turns the grid shows neither type nor turns.
+        d.chkUtilizaTurno->click();
+        d.pcLinha->setCurrentWidget(d.tsGeral);
+        for (int c = 1; c <= 5; ++c)
+            QVERIFY(d.grdUsuarios->isColumnHidden(c));
+        m_gerentes = gerentes;
+    });
+    // Closing without saving leaves the users as they were.
+    QCOMPARE(m_fx.scalar("SELECT COUNT(*) FROM torva_pcp.usuario_linha_producao"
+                         " WHERE id_linha_producao = 901 AND tipo_usuario = 'G'").toInt(), m_gerentes);
+    QCOMPARE(m_fx.scalar("SELECT turno1 FROM torva_pcp.usuario_linha_producao"
+                         " WHERE id_usuario_linha_producao = 90104").toInt(), 1);
+}
+
+void TestLinhaProducao::gerenciarIntegracao()
+{
+    auto lista = abreLista();
+    alteraNoEditor(*lista, 905, [&](TF_LinhaProducaoDetalhe &d) {
+        int id = 0;
+        QString descricao;
+        d.aoAbrirContingencia = [&](TF_LinhaProducaoDetalheMaroventAPIContingencia &janela) {
+            id = janela.idLinhaProducao();
+            descricao = janela.descricaoLinhaProducao();
+        };
+        QVERIFY(d.B_GerenciarIntegracao->isEnabled());
+        d.B_GerenciarIntegracao->click();
+        QCOMPARE(id, 905);
+        QCOMPARE(descricao, QStringLiteral("905-Linha Serial Balança/Leitor"));
+        QCOMPARE(d.linha().value("MODO_OPERACAO_INTEGRACAO").toString(), QStringLiteral("0"));
     });
 }
 
