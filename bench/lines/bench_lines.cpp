@@ -102,6 +102,9 @@ void fill(Database &d)
                " id_linha_producao, usuario) VALUES (?, ?, ?)",
                20, [](int r) { return QVariantList{r, EditedLine, QStringLiteral("USUARIO%1").arg(r)}; });
     d.commit();
+    // A plant with this many lines has statistics on them, as autovacuum would gather.
+    if (d.backend() == Dialect::Kind::PostgreSQL)
+        run(d, "ANALYZE");
 }
 
 void dropPg()
