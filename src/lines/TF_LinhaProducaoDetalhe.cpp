@@ -52,7 +52,9 @@ TF_LinhaProducaoDetalhe::TF_LinhaProducaoDetalhe(Query &linha, QWidget *parent)
     tsUsuarios = criaUsuarios();
     tsContabilidade = criaContabilidade();
 #ifdef TORVA_LINHAS_INDICADORES
-    abaIndicadores = new AbaIndicadores(m_linha, this);
+    auto *indicadores = new AbaIndicadores(m_linha, this);
+    indicadores->GravaLinha = [this] { gravaLinhaParaFilho(); };
+    abaIndicadores = indicadores;
     tsIndicadores = abaIndicadores;
 #else
     tsIndicadores = new QWidget(this);
@@ -71,6 +73,10 @@ TF_LinhaProducaoDetalhe::TF_LinhaProducaoDetalhe(Query &linha, QWidget *parent)
     clientLayout()->addWidget(pcLinha, 1);
     connect(pcLinha, &QTabWidget::currentChanged, this, [this] { ajustaColunasUsuarios(); });
 
+#if __has_include("lines/GradeInsumos.h")
+    if (grdInsumos)
+        static_cast<GradeInsumos *>(grdInsumos)->GravaLinha = [this] { gravaLinhaParaFilho(); };
+#endif
     FirstTabField = edtDescricao;
     OnShow = [this] { aoMostrar(); };
     // The users go with the line, in its transaction; a deleted line takes its rows along.
@@ -81,6 +87,15 @@ TF_LinhaProducaoDetalhe::TF_LinhaProducaoDetalhe(Query &linha, QWidget *parent)
             cpTipoMovRetorno->edit->setFocus();
     };
     resize(900, 640);
+}
+
+void TF_LinhaProducaoDetalhe::gravaLinhaParaFilho()
+{
+    // The child rows refer to a line that must exist: the line (and its users) are saved the
+    // usual way, and editing goes on.
+    ExecutaOnExit();
+    Grava();
+    Altera();
 }
 
 bool TF_LinhaProducaoDetalhe::emEdicao() const

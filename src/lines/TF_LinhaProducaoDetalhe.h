@@ -176,6 +176,8 @@ public:
 
     void regrasTipoProcesso();
     bool emEdicao() const;
+    // Saves the line before a child row that needs it in the database is written.
+    void gravaLinhaParaFilho();
 
 protected:
     void reject() override;

@@ -12,6 +12,7 @@
 #include "framework/TF_Erro.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
 #include "host/serverobjects/SchemaInstaller.h"
+#include "lines/AbaIndicadores.h"
 #include "lines/ContasLinhaProducao.h"
 #include "lines/EditPesquisa.h"
 #include "integration/TF_LinhaProducaoDetalheMaroventAPIContingencia.h"
@@ -56,6 +57,7 @@ private slots:
     void historicoPelaPesquisa();
     void usuariosETurnos();
     void gerenciarIntegracao();
+    void linhaGravadaAntesDoFilho();
     void alteraLinha();
     void excluiLinhaComFilhos();
     void exclusaoRecusadaPeloBanco();
@@ -710,6 +712,42 @@ void TestLinhaProducao::gerenciarIntegracao()
         QCOMPARE(descricao, QStringLiteral("905-Linha Serial Balança/Leitor"));
         QCOMPARE(d.linha().value("MODO_OPERACAO_INTEGRACAO").toString(), QStringLiteral("0"));
     });
+}
+
+void TestLinhaProducao::linhaGravadaAntesDoFilho()
+{
+    // A page that writes a child row first asks the editor to save the new line; a line that
+    // fails its checks is not saved and the child is not written.
+    auto lista = abreLista();
+    QVariant id;
+    bool recusada = false;
+    m_modal.whenModal([&](QWidget *w) {
+        auto *d = qobject_cast<TF_LinhaProducaoDetalhe *>(w);
+        QVERIFY(d);
+        id = d->linha().value("ID_LINHA_PRODUCAO");
+        auto *indicadores = qobject_cast<AbaIndicadores *>(d->abaIndicadores);
+        QVERIFY(indicadores && indicadores->GravaLinha);
+        typeText(d->edtDescricao, "Linha com filhos");
+        d->linha().fieldByName("CODIGO_EMPRESA").setValue(1);
+        try {
+            indicadores->GravaLinha();
+        } catch (const AbortSilently &) {
+            recusada = true; // no factory code yet
+        }
+        typeText(d->edtCodigoFabrica, "8");
+        TORVA_VERIFY_DB(indicadores->GravaLinha());
+        QCOMPARE(d->linha().state(), Query::State::Edit);
+        QCOMPARE(m_fx.count(QStringLiteral("torva_pcp.linha_producao WHERE id_linha_producao = ")
+                            + id.toString()), 1);
+        d->B_Grava->click();
+    });
+    lista->B_Novo->click();
+    QVERIFY(!m_modal.timedOut());
+    QVERIFY(recusada);
+    QCOMPARE(m_fx.dialogs.texts(), QStringList{"É Necessário informar o Código Fábrica!"});
+    QCOMPARE(m_fx.scalar(QStringLiteral("SELECT descricao FROM torva_pcp.linha_producao"
+                                        " WHERE id_linha_producao = ") + id.toString()).toString(),
+             QStringLiteral("Linha com filhos"));
 }
 
 void TestLinhaProducao::alteraLinha()
