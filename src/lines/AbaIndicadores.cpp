@@ -5,6 +5,8 @@
 #include "TF_LinhaProducaoDetalheIndicadores.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+
+#include <QAbstractItemModel>
 #include "db/QueryModel.h"
 #include "framework/ApplicationErrorHandler.h"
 #include "framework/DialogService.h"
@@ -153,4 +155,13 @@ void AbaIndicadores::ExcluiClick()
         return;
     F_Indicadores->ExcluiRegistro(Q_Indicadores, true, 0);
     abrir();
+}
+
+// The datasets go before the grids and handlers that watch them: nothing may hear them close.
+AbaIndicadores::~AbaIndicadores()
+{
+    for (Query *q : findChildren<Query *>())
+        q->blockSignals(true);
+    for (QAbstractItemModel *m : findChildren<QAbstractItemModel *>())
+        m->blockSignals(true);
 }

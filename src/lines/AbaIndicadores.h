@@ -14,6 +14,7 @@ class AbaIndicadores : public QWidget
     Q_OBJECT
 public:
     AbaIndicadores(Query &linha, QWidget *parent = nullptr);
+    ~AbaIndicadores() override;
 
     void abrir();
     bool emEdicao() const;

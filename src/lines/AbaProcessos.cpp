@@ -4,6 +4,8 @@
 #include "TF_LinhaProducaoDetalheProcesso.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+
+#include <QAbstractItemModel>
 #include "db/QueryModel.h"
 #include "framework/ApplicationErrorHandler.h"
 #include "framework/DialogService.h"
@@ -281,4 +283,13 @@ bool AbaProcessos::podeFechar()
         return true;
     DialogService::warning(aviso);
     return false;
+}
+
+// The datasets go before the grids and handlers that watch them: nothing may hear them close.
+AbaProcessos::~AbaProcessos()
+{
+    for (Query *q : findChildren<Query *>())
+        q->blockSignals(true);
+    for (QAbstractItemModel *m : findChildren<QAbstractItemModel *>())
+        m->blockSignals(true);
 }

@@ -16,6 +16,7 @@ class AbaProcessos : public QWidget
     Q_OBJECT
 public:
     AbaProcessos(Query &linha, QWidget *parent = nullptr);
+    ~AbaProcessos() override;
 
     void abrir();          // (re)reads the processes of the current line
     bool emEdicao() const; // a process row is being edited

@@ -6,6 +6,8 @@
 #include "AbaProcessosCampos.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+
+#include <QAbstractItemModel>
 #include "db/QueryModel.h"
 #include "framework/ApplicationErrorHandler.h"
 #include "framework/DialogService.h"
@@ -134,4 +136,13 @@ void GradeInsumos::ExcluiClick()
         return;
     F_Insumos->ExcluiRegistro(Q_Insumos, true, 0);
     abrir();
+}
+
+// The datasets go before the grids and handlers that watch them: nothing may hear them close.
+GradeInsumos::~GradeInsumos()
+{
+    for (Query *q : findChildren<Query *>())
+        q->blockSignals(true);
+    for (QAbstractItemModel *m : findChildren<QAbstractItemModel *>())
+        m->blockSignals(true);
 }

@@ -15,6 +15,7 @@ class GradeInsumos : public QWidget
     Q_OBJECT
 public:
     GradeInsumos(Query &linha, QWidget *parent = nullptr);
+    ~GradeInsumos() override;
 
     void abrir();
     bool emEdicao() const;

@@ -6,6 +6,8 @@
 #include "TF_LinhaProducaoDetalheIndicadoresItens.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+
+#include <QAbstractItemModel>
 #include "db/QueryModel.h"
 #include "framework/ApplicationErrorHandler.h"
 #include "framework/DialogService.h"
@@ -268,4 +270,13 @@ void TF_LinhaProducaoDetalheIndicadores::ExcluiItemClick()
         return;
     F_Itens->ExcluiRegistro(Q_IndicadoresItens, true, 0);
     abreItens();
+}
+
+// The datasets go before the grids and handlers that watch them: nothing may hear them close.
+TF_LinhaProducaoDetalheIndicadores::~TF_LinhaProducaoDetalheIndicadores()
+{
+    for (Query *q : findChildren<Query *>())
+        q->blockSignals(true);
+    for (QAbstractItemModel *m : findChildren<QAbstractItemModel *>())
+        m->blockSignals(true);
 }

@@ -14,6 +14,7 @@ class TF_LinhaProducaoDetalheIndicadores : public TF_DetailGrid5
     Q_OBJECT
 public:
     TF_LinhaProducaoDetalheIndicadores(Query &linha, QWidget *parent = nullptr);
+    ~TF_LinhaProducaoDetalheIndicadores() override;
     void bind(Query *indicadores);
 
     int tipoAtual() const; // TIPO of the indicator the list stands at

@@ -5,6 +5,8 @@
 #include "TF_LinhaProducaoDetalheProcessoTerminal.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+
+#include <QAbstractItemModel>
 #include "db/QueryModel.h"
 #include "framework/ApplicationErrorHandler.h"
 #include "framework/DialogService.h"
@@ -251,10 +253,20 @@ void TF_LinhaProducaoDetalheProcesso::ProcessoExit()
     if (descricao.isNull()) {
         DialogService::error(tr("Processo não cadastrado no sistema! Por favor, verifique! "));
         edtProcesso->edit->setFocus();
-        // An unknown process must not reach the table (the line's list would hide the row).
-        throw AbortSilently();
+        // An unknown process must not reach the table (the line's list would hide the row);
+        // leaving the window is still allowed (the new row is then dropped).
+        if (!m_fechando)
+            throw AbortSilently();
+        return;
     }
     MainTable->fieldByName(QStringLiteral("DESCRICAO_PROCESSO")).setValue(descricao);
+}
+
+void TF_LinhaProducaoDetalheProcesso::reject()
+{
+    m_fechando = true;
+    TF_DetailGrid5::reject();
+    m_fechando = false;
 }
 
 void TF_LinhaProducaoDetalheProcesso::AlmoxarifadoExit()
@@ -313,4 +325,13 @@ void TF_LinhaProducaoDetalheProcesso::ExcluiTerminalClick()
         return;
     if (Q_Terminais->isActive() && !Q_Terminais->isEmpty())
         Q_Terminais->deleteRecord();
+}
+
+// The datasets go before the grids and handlers that watch them: nothing may hear them close.
+TF_LinhaProducaoDetalheProcesso::~TF_LinhaProducaoDetalheProcesso()
+{
+    for (Query *q : findChildren<Query *>())
+        q->blockSignals(true);
+    for (QAbstractItemModel *m : findChildren<QAbstractItemModel *>())
+        m->blockSignals(true);
 }

@@ -20,6 +20,7 @@ class TF_LinhaProducaoDetalheProcesso : public TF_DetailGrid5
     Q_OBJECT
 public:
     TF_LinhaProducaoDetalheProcesso(Query &linha, QWidget *parent = nullptr);
+    ~TF_LinhaProducaoDetalheProcesso() override;
     void bind(Query *processos);
 
     void ProcessoExit();
@@ -52,6 +53,9 @@ public:
     Query *Q_Terminais = nullptr;
     TF_LinhaProducaoDetalheProcessoTerminal *F_Terminal = nullptr;
 
+protected:
+    void reject() override;
+
 private:
     void abreTerminais();
     void postaProcesso();
@@ -59,4 +63,5 @@ private:
                              QPushButton **exclui, QPushButton **altera);
     Query &m_linha;
     QueryModel *m_modelTerminais = nullptr;
+    bool m_fechando = false;
 };

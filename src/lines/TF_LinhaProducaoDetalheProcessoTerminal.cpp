@@ -4,6 +4,8 @@
 #include "AbaProcessosRegras.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+
+#include <QAbstractItemModel>
 #include "db/QueryModel.h"
 #include "framework/ApplicationErrorHandler.h"
 #include "framework/DialogService.h"
@@ -127,8 +129,17 @@ void TF_LinhaProducaoDetalheProcessoTerminal::EstacaoExit()
     limpa();
     vIdParametroBalancaOld = 0;
     edtEstacao->edit->setFocus();
-    // A station that cannot be taken must not be written by the save that ran this exit.
-    throw AbortSilently();
+    // A station that cannot be taken must not be written by the save that ran this exit;
+    // leaving the window is still allowed.
+    if (!m_fechando)
+        throw AbortSilently();
+}
+
+void TF_LinhaProducaoDetalheProcessoTerminal::reject()
+{
+    m_fechando = true;
+    TF_DetailGrid5::reject();
+    m_fechando = false;
 }
 
 void TF_LinhaProducaoDetalheProcessoTerminal::postaEstacao()
@@ -189,4 +200,13 @@ void TF_LinhaProducaoDetalheProcessoTerminal::ExcluirProdutosClick()
         return;
     if (Q_Produto->isActive() && !Q_Produto->isEmpty())
         Q_Produto->deleteRecord();
+}
+
+// The datasets go before the grids and handlers that watch them: nothing may hear them close.
+TF_LinhaProducaoDetalheProcessoTerminal::~TF_LinhaProducaoDetalheProcessoTerminal()
+{
+    for (Query *q : findChildren<Query *>())
+        q->blockSignals(true);
+    for (QAbstractItemModel *m : findChildren<QAbstractItemModel *>())
+        m->blockSignals(true);
 }

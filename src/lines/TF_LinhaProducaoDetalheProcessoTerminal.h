@@ -15,6 +15,7 @@ class TF_LinhaProducaoDetalheProcessoTerminal : public TF_DetailGrid5
     Q_OBJECT
 public:
     explicit TF_LinhaProducaoDetalheProcessoTerminal(QWidget *parent = nullptr);
+    ~TF_LinhaProducaoDetalheProcessoTerminal() override;
     void bind(Query *terminais);
 
     // Exit of the station edit: takes a free station of the process side.
@@ -32,8 +33,12 @@ public:
     Query *Q_Produto = nullptr;
     QVariant vIdParametroBalancaOld;
 
+protected:
+    void reject() override;
+
 private:
     void postaEstacao();
     Query *terminais() const { return MainTable; }
     QueryModel *m_modelProdutos = nullptr;
+    bool m_fechando = false;
 };

@@ -300,6 +300,8 @@ void TestLinhaInsumos::saidasDoEditor()
         QVERIFY(q.fieldByName(campo).isNull());
         d->B_Grava->click(); // refused before writing: something required is missing
         QVERIFY(d->isVisible());
+        if (!conta.isEmpty()) // the account edit has the focus again: its exit warns first
+            m_fx.dialogs.queueAnswer(DialogService::Ok);
         m_fx.dialogs.queueAnswer(DialogService::No); // leave without saving
         d->B_Sair->click();
     });

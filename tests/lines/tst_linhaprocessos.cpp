@@ -283,8 +283,8 @@ void TestLinhaProcessos::processoDesconhecidoNaoEGravado()
                  QStringLiteral("Processo não cadastrado no sistema! Por favor, verifique! "));
         QVERIFY(d->isVisible()); // the window stays with the user's values
         QCOMPARE(d->edtProcesso->edit->text(), QStringLiteral("99"));
-        d->edtProcesso->edit->clear();
-        d->B_Sair->click();
+        d->B_Sair->click(); // leaving is allowed; the new row is dropped
+        QVERIFY(!d->isVisible());
     });
     aba.B_Adiciona->click();
     QVERIFY(!m_modal.timedOut());
