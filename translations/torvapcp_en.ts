@@ -1535,4 +1535,473 @@
             <translation>History is not registered.</translation>
         </message>
     </context>
+    <context>
+        <name>AbaIndicadores</name>
+        <message>
+            <source>Indicador</source>
+            <translation>Indicator</translation>
+        </message>
+        <message>
+            <source>Tipo</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>Inclui Indicadores</source>
+            <translation>Add indicators</translation>
+        </message>
+        <message>
+            <source>Exclui Indicador</source>
+            <translation>Delete indicator</translation>
+        </message>
+        <message>
+            <source>Altera Indicadores</source>
+            <translation>Change indicators</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Add</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modify</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>Atenção! É obrigatório informar um Indicador!</source>
+            <translation>Attention! An indicator is required!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaIndicadoresRegras</name>
+        <message>
+            <source>É Necessário informar a Cor</source>
+            <translation>The colour is required</translation>
+        </message>
+        <message>
+            <source>Final</source>
+            <translation>end</translation>
+        </message>
+        <message>
+            <source>Inicial</source>
+            <translation>start</translation>
+        </message>
+        <message>
+            <source>Atenção! A Faixa </source>
+            <translation>Attention! The range </translation>
+        </message>
+        <message>
+            <source> informada já está dentro de outro intervalo de faixa cadastrado. Por favor verifique.</source>
+            <translation> given already lies inside another registered range. Please check.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaProcessos</name>
+        <message>
+            <source>Cód.</source>
+            <translation>Code</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Work station</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Computer name</translation>
+        </message>
+        <message>
+            <source>Sequência</source>
+            <translation>Sequence</translation>
+        </message>
+        <message>
+            <source>Processo</source>
+            <translation>Process</translation>
+        </message>
+        <message>
+            <source>Almoxarifado</source>
+            <translation>Warehouse</translation>
+        </message>
+        <message>
+            <source>Pesagem Entrada</source>
+            <translation>Entry weighing</translation>
+        </message>
+        <message>
+            <source>Pesagem Saída</source>
+            <translation>Exit weighing</translation>
+        </message>
+        <message>
+            <source>Agrupar</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>Imprimir Etiqueta</source>
+            <translation>Print label</translation>
+        </message>
+        <message>
+            <source>Análise Resultado</source>
+            <translation>Result analysis</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Add</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modify</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>Estações de Trabalho Utilizadas no Processo</source>
+            <translation>Work stations used in the process</translation>
+        </message>
+        <message>
+            <source>Entrada</source>
+            <translation>Entry</translation>
+        </message>
+        <message>
+            <source>Saída</source>
+            <translation>Exit</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaProcessosRegras</name>
+        <message>
+            <source>Atenção! É obrigatório informar uma sequência!</source>
+            <translation>Attention! A sequence is required!</translation>
+        </message>
+        <message>
+            <source>Atenção! É obrigatório informar um Processo!</source>
+            <translation>Attention! A process is required!</translation>
+        </message>
+        <message>
+            <source>Atenção! O campo Agrupar deve ser preenchido!</source>
+            <translation>Attention! The Group field must be filled in!</translation>
+        </message>
+        <message>
+            <source>Atenção! Este processo já está cadastrado para esta linha de produção!</source>
+            <translation>Attention! This process is already registered for this production line!</translation>
+        </message>
+        <message>
+            <source>Atenção! Para existir uma pesagem de saída marcada como Automática, é necessário ter um processo seguinte agrupado, cuja a Pesagem de Entrada seja Automática.</source>
+            <translation>Attention! An exit weighing marked Automatic needs a following process in the same group whose entry weighing is Automatic.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GradeInsumos</name>
+        <message>
+            <source>Família</source>
+            <translation>Family</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>Grupo</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>Conta Débito</source>
+            <translation>Debit account</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Add</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modify</translation>
+        </message>
+    </context>
+    <context>
+        <name>GradeInsumosRegras</name>
+        <message>
+            <source>É obrigatório informar o grupo! Por favor verifique!</source>
+            <translation>The group is required! Please check!</translation>
+        </message>
+        <message>
+            <source>É obrigatório informar a família! Por favor verifique!</source>
+            <translation>The family is required! Please check!</translation>
+        </message>
+        <message>
+            <source>É obrigatório informar a conta contábil de débito! Por favor verifique!</source>
+            <translation>The debit account is required! Please check!</translation>
+        </message>
+        <message>
+            <source>Atenção! O grupo informado não está ativo! Por favor verifique!</source>
+            <translation>Attention! The group given is not active! Please check!</translation>
+        </message>
+        <message>
+            <source>Atenção! Este grupo já está cadastrado para esta linha de produção!</source>
+            <translation>Attention! This group is already registered for this production line!</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheIndicadores</name>
+        <message>
+            <source>Detalhes Linha de Produção - Indicadores</source>
+            <translation>Production line details - Indicators</translation>
+        </message>
+        <message>
+            <source>Indicador</source>
+            <translation>Indicator</translation>
+        </message>
+        <message>
+            <source>Segmento</source>
+            <translation>Segment</translation>
+        </message>
+        <message>
+            <source>Limite Inferior</source>
+            <translation>Lower limit</translation>
+        </message>
+        <message>
+            <source>Faixa Inicial</source>
+            <translation>Range start</translation>
+        </message>
+        <message>
+            <source>Faixa Final</source>
+            <translation>Range end</translation>
+        </message>
+        <message>
+            <source>Cor</source>
+            <translation>Colour</translation>
+        </message>
+        <message>
+            <source>Inclui Item Indicador</source>
+            <translation>Add indicator item</translation>
+        </message>
+        <message>
+            <source>Exclui Item Indicador</source>
+            <translation>Delete indicator item</translation>
+        </message>
+        <message>
+            <source>Altera Item Indicador</source>
+            <translation>Change indicator item</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheIndicadoresItens</name>
+        <message>
+            <source>Detalhes Linha de Produção - Indicadores Itens</source>
+            <translation>Production line details - Indicator items</translation>
+        </message>
+        <message>
+            <source>Segmento</source>
+            <translation>Segment</translation>
+        </message>
+        <message>
+            <source>Limite Inferior</source>
+            <translation>Lower limit</translation>
+        </message>
+        <message>
+            <source>Faixa Inicial</source>
+            <translation>Range start</translation>
+        </message>
+        <message>
+            <source>Faixa Final</source>
+            <translation>Range end</translation>
+        </message>
+        <message>
+            <source>Cor</source>
+            <translation>Colour</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheInsumos</name>
+        <message>
+            <source>Linha Produção Insumos</source>
+            <translation>Production line inputs</translation>
+        </message>
+        <message>
+            <source>Família</source>
+            <translation>Family</translation>
+        </message>
+        <message>
+            <source>Grupo</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>Conta Débito</source>
+            <translation>Debit account</translation>
+        </message>
+        <message>
+            <source>Família não está cadastrada.</source>
+            <translation>Family is not registered.</translation>
+        </message>
+        <message>
+            <source>Grupo não está cadastrado ou não está ativo.</source>
+            <translation>Group is not registered or not active.</translation>
+        </message>
+        <message>
+            <source>Conta Contabil não está ativa ou não está cadastrada.</source>
+            <translation>Account is not active or not registered.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheProcesso</name>
+        <message>
+            <source>Linha de Produção Detalhe Processos Produção</source>
+            <translation>Production line - production processes</translation>
+        </message>
+        <message>
+            <source>Imprimir Etiqueta</source>
+            <translation>Print label</translation>
+        </message>
+        <message>
+            <source>Custeio - Análise Resultado</source>
+            <translation>Costing - result analysis</translation>
+        </message>
+        <message>
+            <source>Linha</source>
+            <translation>Line</translation>
+        </message>
+        <message>
+            <source>Processo</source>
+            <translation>Process</translation>
+        </message>
+        <message>
+            <source>Sequência</source>
+            <translation>Sequence</translation>
+        </message>
+        <message>
+            <source>Pesagem Entrada</source>
+            <translation>Entry weighing</translation>
+        </message>
+        <message>
+            <source>Pesagem Saída</source>
+            <translation>Exit weighing</translation>
+        </message>
+        <message>
+            <source>Agrupar</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>Almoxarifado</source>
+            <translation>Warehouse</translation>
+        </message>
+        <message>
+            <source>Cód.</source>
+            <translation>Code</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Work station</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Computer name</translation>
+        </message>
+        <message>
+            <source>Produtos Relacionados</source>
+            <translation>Related products</translation>
+        </message>
+        <message>
+            <source>Estação de Trabalho Utilizadas no Processo</source>
+            <translation>Work stations used in the process</translation>
+        </message>
+        <message>
+            <source>Entrada</source>
+            <translation>Entry</translation>
+        </message>
+        <message>
+            <source>Saída</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>Incluir terminais de entrada</source>
+            <translation>Add entry stations</translation>
+        </message>
+        <message>
+            <source>Excluir terminais de entrada</source>
+            <translation>Delete entry stations</translation>
+        </message>
+        <message>
+            <source>Incluir terminais de saída</source>
+            <translation>Add exit stations</translation>
+        </message>
+        <message>
+            <source>Excluir terminais de saída</source>
+            <translation>Delete exit stations</translation>
+        </message>
+        <message>
+            <source>Altera Terminal</source>
+            <translation>Change station</translation>
+        </message>
+        <message>
+            <source>Processo não cadastrado no sistema! Por favor, verifique! </source>
+            <translation>Process not registered in the system! Please check! </translation>
+        </message>
+        <message>
+            <source>Almoxarifado não cadastrado no Sistema! Por favor, verifique! </source>
+            <translation>Warehouse not registered in the system! Please check! </translation>
+        </message>
+        <message>
+            <source>Deseja excluir o(s) registro(s) selecionado(s)?</source>
+            <translation>Delete the selected record(s)?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmation</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheProcessoTerminal</name>
+        <message>
+            <source>Detalhes Estação de Trabalho</source>
+            <translation>Work station details</translation>
+        </message>
+        <message>
+            <source>Código</source>
+            <translation>Code</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Computer name</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Work station</translation>
+        </message>
+        <message>
+            <source>Produto</source>
+            <translation>Product</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>Und</source>
+            <translation>Unit</translation>
+        </message>
+        <message>
+            <source>Incluir Produtos</source>
+            <translation>Add products</translation>
+        </message>
+        <message>
+            <source>Excluir Produtos</source>
+            <translation>Delete products</translation>
+        </message>
+        <message>
+            <source>Estação não cadastrada no Sistema ou já cadastrada para este processo!</source>
+            <translation>Station not registered in the system or already registered for this process!</translation>
+        </message>
+        <message>
+            <source>Deseja excluir o(s) registro(s) selecionado(s)?</source>
+            <translation>Delete the selected record(s)?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmation</translation>
+        </message>
+    </context>
 </TS>

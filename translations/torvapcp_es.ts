@@ -1535,4 +1535,473 @@
             <translation>Histórico no está registrado.</translation>
         </message>
     </context>
+    <context>
+        <name>AbaIndicadores</name>
+        <message>
+            <source>Indicador</source>
+            <translation>Indicador</translation>
+        </message>
+        <message>
+            <source>Tipo</source>
+            <translation>Tipo</translation>
+        </message>
+        <message>
+            <source>Inclui Indicadores</source>
+            <translation>Incluye indicadores</translation>
+        </message>
+        <message>
+            <source>Exclui Indicador</source>
+            <translation>Excluye indicador</translation>
+        </message>
+        <message>
+            <source>Altera Indicadores</source>
+            <translation>Modifica indicadores</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Agrega</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modifica</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Excluye</translation>
+        </message>
+        <message>
+            <source>Atenção! É obrigatório informar um Indicador!</source>
+            <translation>¡Atención! ¡Es obligatorio informar un indicador!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaIndicadoresRegras</name>
+        <message>
+            <source>É Necessário informar a Cor</source>
+            <translation>Es necesario informar el color</translation>
+        </message>
+        <message>
+            <source>Final</source>
+            <translation>final</translation>
+        </message>
+        <message>
+            <source>Inicial</source>
+            <translation>inicial</translation>
+        </message>
+        <message>
+            <source>Atenção! A Faixa </source>
+            <translation>¡Atención! El rango </translation>
+        </message>
+        <message>
+            <source> informada já está dentro de outro intervalo de faixa cadastrado. Por favor verifique.</source>
+            <translation> informado ya está dentro de otro intervalo de rango registrado. Por favor verifique.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaProcessos</name>
+        <message>
+            <source>Cód.</source>
+            <translation>Cód.</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Estación de trabajo</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Nombre del equipo</translation>
+        </message>
+        <message>
+            <source>Sequência</source>
+            <translation>Secuencia</translation>
+        </message>
+        <message>
+            <source>Processo</source>
+            <translation>Proceso</translation>
+        </message>
+        <message>
+            <source>Almoxarifado</source>
+            <translation>Almacén</translation>
+        </message>
+        <message>
+            <source>Pesagem Entrada</source>
+            <translation>Pesaje de entrada</translation>
+        </message>
+        <message>
+            <source>Pesagem Saída</source>
+            <translation>Pesaje de salida</translation>
+        </message>
+        <message>
+            <source>Agrupar</source>
+            <translation>Agrupar</translation>
+        </message>
+        <message>
+            <source>Imprimir Etiqueta</source>
+            <translation>Imprimir etiqueta</translation>
+        </message>
+        <message>
+            <source>Análise Resultado</source>
+            <translation>Análisis de resultado</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Agrega</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modifica</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Excluye</translation>
+        </message>
+        <message>
+            <source>Estações de Trabalho Utilizadas no Processo</source>
+            <translation>Estaciones de trabajo utilizadas en el proceso</translation>
+        </message>
+        <message>
+            <source>Entrada</source>
+            <translation>Entrada</translation>
+        </message>
+        <message>
+            <source>Saída</source>
+            <translation>Salida</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaProcessosRegras</name>
+        <message>
+            <source>Atenção! É obrigatório informar uma sequência!</source>
+            <translation>¡Atención! ¡Es obligatorio informar una secuencia!</translation>
+        </message>
+        <message>
+            <source>Atenção! É obrigatório informar um Processo!</source>
+            <translation>¡Atención! ¡Es obligatorio informar un proceso!</translation>
+        </message>
+        <message>
+            <source>Atenção! O campo Agrupar deve ser preenchido!</source>
+            <translation>¡Atención! ¡El campo Agrupar debe completarse!</translation>
+        </message>
+        <message>
+            <source>Atenção! Este processo já está cadastrado para esta linha de produção!</source>
+            <translation>¡Atención! ¡Este proceso ya está registrado para esta línea de producción!</translation>
+        </message>
+        <message>
+            <source>Atenção! Para existir uma pesagem de saída marcada como Automática, é necessário ter um processo seguinte agrupado, cuja a Pesagem de Entrada seja Automática.</source>
+            <translation>¡Atención! Para que exista un pesaje de salida marcado como Automático, es necesario un proceso siguiente agrupado cuyo pesaje de entrada sea Automático.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GradeInsumos</name>
+        <message>
+            <source>Família</source>
+            <translation>Familia</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Descripción</translation>
+        </message>
+        <message>
+            <source>Grupo</source>
+            <translation>Grupo</translation>
+        </message>
+        <message>
+            <source>Conta Débito</source>
+            <translation>Cuenta débito</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Agrega</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Excluye</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modifica</translation>
+        </message>
+    </context>
+    <context>
+        <name>GradeInsumosRegras</name>
+        <message>
+            <source>É obrigatório informar o grupo! Por favor verifique!</source>
+            <translation>¡Es obligatorio informar el grupo! ¡Por favor verifique!</translation>
+        </message>
+        <message>
+            <source>É obrigatório informar a família! Por favor verifique!</source>
+            <translation>¡Es obligatorio informar la familia! ¡Por favor verifique!</translation>
+        </message>
+        <message>
+            <source>É obrigatório informar a conta contábil de débito! Por favor verifique!</source>
+            <translation>¡Es obligatorio informar la cuenta contable de débito! ¡Por favor verifique!</translation>
+        </message>
+        <message>
+            <source>Atenção! O grupo informado não está ativo! Por favor verifique!</source>
+            <translation>¡Atención! ¡El grupo informado no está activo! ¡Por favor verifique!</translation>
+        </message>
+        <message>
+            <source>Atenção! Este grupo já está cadastrado para esta linha de produção!</source>
+            <translation>¡Atención! ¡Este grupo ya está registrado para esta línea de producción!</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheIndicadores</name>
+        <message>
+            <source>Detalhes Linha de Produção - Indicadores</source>
+            <translation>Detalles línea de producción - Indicadores</translation>
+        </message>
+        <message>
+            <source>Indicador</source>
+            <translation>Indicador</translation>
+        </message>
+        <message>
+            <source>Segmento</source>
+            <translation>Segmento</translation>
+        </message>
+        <message>
+            <source>Limite Inferior</source>
+            <translation>Límite inferior</translation>
+        </message>
+        <message>
+            <source>Faixa Inicial</source>
+            <translation>Rango inicial</translation>
+        </message>
+        <message>
+            <source>Faixa Final</source>
+            <translation>Rango final</translation>
+        </message>
+        <message>
+            <source>Cor</source>
+            <translation>Color</translation>
+        </message>
+        <message>
+            <source>Inclui Item Indicador</source>
+            <translation>Incluye ítem de indicador</translation>
+        </message>
+        <message>
+            <source>Exclui Item Indicador</source>
+            <translation>Excluye ítem de indicador</translation>
+        </message>
+        <message>
+            <source>Altera Item Indicador</source>
+            <translation>Modifica ítem de indicador</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheIndicadoresItens</name>
+        <message>
+            <source>Detalhes Linha de Produção - Indicadores Itens</source>
+            <translation>Detalles línea de producción - Ítems de indicadores</translation>
+        </message>
+        <message>
+            <source>Segmento</source>
+            <translation>Segmento</translation>
+        </message>
+        <message>
+            <source>Limite Inferior</source>
+            <translation>Límite inferior</translation>
+        </message>
+        <message>
+            <source>Faixa Inicial</source>
+            <translation>Rango inicial</translation>
+        </message>
+        <message>
+            <source>Faixa Final</source>
+            <translation>Rango final</translation>
+        </message>
+        <message>
+            <source>Cor</source>
+            <translation>Color</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheInsumos</name>
+        <message>
+            <source>Linha Produção Insumos</source>
+            <translation>Insumos línea de producción</translation>
+        </message>
+        <message>
+            <source>Família</source>
+            <translation>Familia</translation>
+        </message>
+        <message>
+            <source>Grupo</source>
+            <translation>Grupo</translation>
+        </message>
+        <message>
+            <source>Conta Débito</source>
+            <translation>Cuenta débito</translation>
+        </message>
+        <message>
+            <source>Família não está cadastrada.</source>
+            <translation>La familia no está registrada.</translation>
+        </message>
+        <message>
+            <source>Grupo não está cadastrado ou não está ativo.</source>
+            <translation>El grupo no está registrado o no está activo.</translation>
+        </message>
+        <message>
+            <source>Conta Contabil não está ativa ou não está cadastrada.</source>
+            <translation>La cuenta contable no está activa o no está registrada.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheProcesso</name>
+        <message>
+            <source>Linha de Produção Detalhe Processos Produção</source>
+            <translation>Línea de producción - procesos de producción</translation>
+        </message>
+        <message>
+            <source>Imprimir Etiqueta</source>
+            <translation>Imprimir etiqueta</translation>
+        </message>
+        <message>
+            <source>Custeio - Análise Resultado</source>
+            <translation>Costeo - análisis de resultado</translation>
+        </message>
+        <message>
+            <source>Linha</source>
+            <translation>Línea</translation>
+        </message>
+        <message>
+            <source>Processo</source>
+            <translation>Proceso</translation>
+        </message>
+        <message>
+            <source>Sequência</source>
+            <translation>Secuencia</translation>
+        </message>
+        <message>
+            <source>Pesagem Entrada</source>
+            <translation>Pesaje de entrada</translation>
+        </message>
+        <message>
+            <source>Pesagem Saída</source>
+            <translation>Pesaje de salida</translation>
+        </message>
+        <message>
+            <source>Agrupar</source>
+            <translation>Agrupar</translation>
+        </message>
+        <message>
+            <source>Almoxarifado</source>
+            <translation>Almacén</translation>
+        </message>
+        <message>
+            <source>Cód.</source>
+            <translation>Cód.</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Estación de trabajo</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Nombre del equipo</translation>
+        </message>
+        <message>
+            <source>Produtos Relacionados</source>
+            <translation>Productos relacionados</translation>
+        </message>
+        <message>
+            <source>Estação de Trabalho Utilizadas no Processo</source>
+            <translation>Estaciones de trabajo utilizadas en el proceso</translation>
+        </message>
+        <message>
+            <source>Entrada</source>
+            <translation>Entrada</translation>
+        </message>
+        <message>
+            <source>Saída</source>
+            <translation>Salida</translation>
+        </message>
+        <message>
+            <source>Incluir terminais de entrada</source>
+            <translation>Incluir terminales de entrada</translation>
+        </message>
+        <message>
+            <source>Excluir terminais de entrada</source>
+            <translation>Excluir terminales de entrada</translation>
+        </message>
+        <message>
+            <source>Incluir terminais de saída</source>
+            <translation>Incluir terminales de salida</translation>
+        </message>
+        <message>
+            <source>Excluir terminais de saída</source>
+            <translation>Excluir terminales de salida</translation>
+        </message>
+        <message>
+            <source>Altera Terminal</source>
+            <translation>Modifica terminal</translation>
+        </message>
+        <message>
+            <source>Processo não cadastrado no sistema! Por favor, verifique! </source>
+            <translation>¡Proceso no registrado en el sistema! ¡Por favor, verifique! </translation>
+        </message>
+        <message>
+            <source>Almoxarifado não cadastrado no Sistema! Por favor, verifique! </source>
+            <translation>¡Almacén no registrado en el sistema! ¡Por favor, verifique! </translation>
+        </message>
+        <message>
+            <source>Deseja excluir o(s) registro(s) selecionado(s)?</source>
+            <translation>¿Desea excluir el/los registro(s) seleccionado(s)?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmación</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheProcessoTerminal</name>
+        <message>
+            <source>Detalhes Estação de Trabalho</source>
+            <translation>Detalles estación de trabajo</translation>
+        </message>
+        <message>
+            <source>Código</source>
+            <translation>Código</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Nombre del equipo</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Estación de trabajo</translation>
+        </message>
+        <message>
+            <source>Produto</source>
+            <translation>Producto</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Descripción</translation>
+        </message>
+        <message>
+            <source>Und</source>
+            <translation>Und</translation>
+        </message>
+        <message>
+            <source>Incluir Produtos</source>
+            <translation>Incluir productos</translation>
+        </message>
+        <message>
+            <source>Excluir Produtos</source>
+            <translation>Excluir productos</translation>
+        </message>
+        <message>
+            <source>Estação não cadastrada no Sistema ou já cadastrada para este processo!</source>
+            <translation>¡Estación no registrada en el sistema o ya registrada para este proceso!</translation>
+        </message>
+        <message>
+            <source>Deseja excluir o(s) registro(s) selecionado(s)?</source>
+            <translation>¿Desea excluir el/los registro(s) seleccionado(s)?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmación</translation>
+        </message>
+    </context>
 </TS>
