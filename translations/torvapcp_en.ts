@@ -859,4 +859,1168 @@
             <translation>Page:</translation>
         </message>
     </context>
+    <context>
+        <name>TF_LinhaProducao</name>
+        <message>
+            <source>Linha de Produção</source>
+            <translation>Production Line</translation>
+        </message>
+        <message>
+            <source>Ativos</source>
+            <translation>Active</translation>
+        </message>
+        <message>
+            <source>Inativos</source>
+            <translation>Inactive</translation>
+        </message>
+        <message>
+            <source>Empresa</source>
+            <translation>Company</translation>
+        </message>
+        <message>
+            <source>Linha</source>
+            <translation>Line</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Description</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalhe</name>
+        <message>
+            <source>Detalhes Linha de Produção</source>
+            <translation>Production Line Details</translation>
+        </message>
+        <message>
+            <source>Geral</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>Matéria-Prima/Insumos</source>
+            <translation>Raw Material/Inputs</translation>
+        </message>
+        <message>
+            <source>Processos de Produção</source>
+            <translation>Production Processes</translation>
+        </message>
+        <message>
+            <source>Controle de Lote Abate na OP</source>
+            <translation>Slaughter Lot Control on the PO</translation>
+        </message>
+        <message>
+            <source>Usuários</source>
+            <translation>Users</translation>
+        </message>
+        <message>
+            <source>Contabilidade</source>
+            <translation>Accounting</translation>
+        </message>
+        <message>
+            <source>Indicadores</source>
+            <translation>Indicators</translation>
+        </message>
+        <message>
+            <source>API Integração</source>
+            <translation>API Integration</translation>
+        </message>
+        <message>
+            <source>Automação</source>
+            <translation>Automation</translation>
+        </message>
+        <message>
+            <source>Tipo Processo</source>
+            <translation>Process Type</translation>
+        </message>
+        <message>
+            <source>Desossa</source>
+            <translation>Deboning</translation>
+        </message>
+        <message>
+            <source>Abate/Miúdos</source>
+            <translation>Slaughter/Offal</translation>
+        </message>
+        <message>
+            <source>Tendal</source>
+            <translation>Carcass Hanging</translation>
+        </message>
+        <message>
+            <source>Industrializado</source>
+            <translation>Processed</translation>
+        </message>
+        <message>
+            <source>Beneficiamento Externo</source>
+            <translation>External Processing</translation>
+        </message>
+        <message>
+            <source>Ativa</source>
+            <translation>Active</translation>
+        </message>
+        <message>
+            <source>Tipo Abate</source>
+            <translation>Slaughter Type</translation>
+        </message>
+        <message>
+            <source>Bovinos</source>
+            <translation>Cattle</translation>
+        </message>
+        <message>
+            <source>Suínos</source>
+            <translation>Pigs</translation>
+        </message>
+        <message>
+            <source>Utiliza Plano de Armazenagem</source>
+            <translation>Uses Storage Plan</translation>
+        </message>
+        <message>
+            <source>Linha</source>
+            <translation>Line</translation>
+        </message>
+        <message>
+            <source>Empresa</source>
+            <translation>Company</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>Objeto de Custo</source>
+            <translation>Cost Object</translation>
+        </message>
+        <message>
+            <source>Gerencial</source>
+            <translation>Manager</translation>
+        </message>
+        <message>
+            <source>Operacional</source>
+            <translation>Operator</translation>
+        </message>
+        <message>
+            <source>Código Fábrica (uso código barras)</source>
+            <translation>Factory Code (bar code use)</translation>
+        </message>
+        <message>
+            <source>Almoxarifado Produção</source>
+            <translation>Production Warehouse</translation>
+        </message>
+        <message>
+            <source>Endereço Almoxarifado</source>
+            <translation>Warehouse Address</translation>
+        </message>
+        <message>
+            <source>S.I.F.</source>
+            <translation>S.I.F.</translation>
+        </message>
+        <message>
+            <source>Local de Produção</source>
+            <translation>Production Site</translation>
+        </message>
+        <message>
+            <source>Dias de duração da Produção</source>
+            <translation>Production Duration Days</translation>
+        </message>
+        <message>
+            <source>Limite Dias Reabertura Produção</source>
+            <translation>Production Reopening Day Limit</translation>
+        </message>
+        <message>
+            <source>Limite Dias Futuro para Data Etiqueta</source>
+            <translation>Future Days Limit for Label Date</translation>
+        </message>
+        <message>
+            <source>Data Encerramento Produção</source>
+            <translation>Production Closing Date</translation>
+        </message>
+        <message>
+            <source>Igual Data Última Movimentação</source>
+            <translation>Equal to Last Movement Date</translation>
+        </message>
+        <message>
+            <source>Maior ou Igual Data Última Movimentação</source>
+            <translation>On or After Last Movement Date</translation>
+        </message>
+        <message>
+            <source>Identif. Produto (Saída Produção)</source>
+            <translation>Product Identif. (Production Output)</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>Manual</translation>
+        </message>
+        <message>
+            <source>Código de Barras EAN</source>
+            <translation>EAN Bar Code</translation>
+        </message>
+        <message>
+            <source>Desativar Controle de Peças Produzidas</source>
+            <translation>Disable Produced Pieces Control</translation>
+        </message>
+        <message>
+            <source>Permite Selecionar OP na Saída da Produção</source>
+            <translation>Allow Selecting the PO at Production Output</translation>
+        </message>
+        <message>
+            <source>Permite Localizar O.P na Saída da Produção com Código de Barras</source>
+            <translation>Allow Finding the P.O at Production Output by Bar Code</translation>
+        </message>
+        <message>
+            <source>LayOut Etiqueta</source>
+            <translation>Label Layout</translation>
+        </message>
+        <message>
+            <source>Data de Produção Igual a Data de Programação da O.P.</source>
+            <translation>Production Date Equal to the P.O. Schedule Date</translation>
+        </message>
+        <message>
+            <source>Informar quantidade de peças na Pesagem Produção</source>
+            <translation>Enter piece quantity at Production Weighing</translation>
+        </message>
+        <message>
+            <source>Possui Etapas de Fabricação</source>
+            <translation>Has Manufacturing Steps</translation>
+        </message>
+        <message>
+            <source>Utiliza Turno de Produção</source>
+            <translation>Uses Production Shifts</translation>
+        </message>
+        <message>
+            <source>Executa Operação</source>
+            <translation>Runs Operation</translation>
+        </message>
+        <message>
+            <source>Produção</source>
+            <translation>Production</translation>
+        </message>
+        <message>
+            <source>Reprocessamento</source>
+            <translation>Reprocessing</translation>
+        </message>
+        <message>
+            <source>Reclassificação</source>
+            <translation>Reclassification</translation>
+        </message>
+        <message>
+            <source>Permite manipular Data Impressão na Saída da Produção</source>
+            <translation>Allow changing the Print Date at Production Output</translation>
+        </message>
+        <message>
+            <source>Ativar o controle de quantidade de etiquetas internas</source>
+            <translation>Enable the internal label quantity control</translation>
+        </message>
+        <message>
+            <source>Permite informar dias de validade nos itens a produzir na Ordem de Produção</source>
+            <translation>Allow entering shelf-life days on the items to produce in the Production Order</translation>
+        </message>
+        <message>
+            <source>Informar Lote Abate no Lançamento de Condenações</source>
+            <translation>Enter Slaughter Lot when Recording Condemnations</translation>
+        </message>
+        <message>
+            <source>Obrigatório Recebimento da Produção - Checagem de caixas produzidas</source>
+            <translation>Production Receipt Required - Check of produced boxes</translation>
+        </message>
+        <message>
+            <source>Utiliza Mix Corte</source>
+            <translation>Uses Cut Mix</translation>
+        </message>
+        <message>
+            <source>Permite Alterar "Modificar Tara" nos Itens a Produduzir</source>
+            <translation>Allow Changing "Modify Tare" on the Items to Produce</translation>
+        </message>
+        <message>
+            <source>Forma Entrada Padrão</source>
+            <translation>Default Entry Mode</translation>
+        </message>
+        <message>
+            <source>Balança</source>
+            <translation>Scale</translation>
+        </message>
+        <message>
+            <source>Leitor</source>
+            <translation>Reader</translation>
+        </message>
+        <message>
+            <source>Leitor e Balança</source>
+            <translation>Reader and Scale</translation>
+        </message>
+        <message>
+            <source>Ativar processo de Entrada de Matéria-Prima (Pesagem/Leitor)</source>
+            <translation>Enable Raw Material Entry (Weighing/Reader)</translation>
+        </message>
+        <message>
+            <source>Insumos</source>
+            <translation>Inputs</translation>
+        </message>
+        <message>
+            <source>Gerar Requisição Automática no Fechamento da OP</source>
+            <translation>Create Automatic Requisition when Closing the PO</translation>
+        </message>
+        <message>
+            <source>Ativar controle de Consumo de Insumos</source>
+            <translation>Enable Input Consumption Control</translation>
+        </message>
+        <message>
+            <source>Almoxarifado</source>
+            <translation>Warehouse</translation>
+        </message>
+        <message>
+            <source>Tipo Movimentação</source>
+            <translation>Movement Type</translation>
+        </message>
+        <message>
+            <source>Conta Contabil</source>
+            <translation>Ledger Account</translation>
+        </message>
+        <message>
+            <source>Caso a Conta Contábil não seja informada aqui o sistema utilizará as definições de contabilização dentro do grupo do material</source>
+            <translation>If no Ledger Account is entered here the system uses the accounting settings of the material group</translation>
+        </message>
+        <message>
+            <source>Retorno de Matéria-Prima</source>
+            <translation>Raw Material Return</translation>
+        </message>
+        <message>
+            <source>Utiliza Retorno de Matéria-Prima ao Estoque</source>
+            <translation>Uses Raw Material Return to Stock</translation>
+        </message>
+        <message>
+            <source>Tipo de Movimento Entrada</source>
+            <translation>Entry Movement Type</translation>
+        </message>
+        <message>
+            <source>Utiliza Unidade de Medida do Insumo Consumido</source>
+            <translation>Uses the Unit of the Consumed Input</translation>
+        </message>
+        <message>
+            <source>Gerar Matéria-Prima, conforme Ficha Técnica dos Produtos a Produzir</source>
+            <translation>Create Raw Material from the Bill of Materials of the Products to Produce</translation>
+        </message>
+        <message>
+            <source>Lote</source>
+            <translation>Lot</translation>
+        </message>
+        <message>
+            <source>Procedência</source>
+            <translation>Provenance</translation>
+        </message>
+        <message>
+            <source>Exibir quantidade Programada na Entrada de Produção</source>
+            <translation>Show Scheduled Quantity at Production Entry</translation>
+        </message>
+        <message>
+            <source>Permitir Substituir Matéria Prima na Entrada de Produção</source>
+            <translation>Allow Replacing Raw Material at Production Entry</translation>
+        </message>
+        <message>
+            <source>Bloqueia Matéria-Prima vencida na Entrada de Produção</source>
+            <translation>Block Expired Raw Material at Production Entry</translation>
+        </message>
+        <message>
+            <source>Ativar validação Procedência da Matéria-Prima</source>
+            <translation>Enable Raw Material Provenance Check</translation>
+        </message>
+        <message>
+            <source>Obrigatório Informar Ordem de Recebimento na OP (Matéria-Prima)</source>
+            <translation>Receipt Order Required on the PO (Raw Material)</translation>
+        </message>
+        <message>
+            <source>Local Recebimento de Animais</source>
+            <translation>Animal Receiving Site</translation>
+        </message>
+        <message>
+            <source>Limite dias Data Abate</source>
+            <translation>Slaughter Date Day Limit</translation>
+        </message>
+        <message>
+            <source>Produção Conjunta (Consumo de Matéria-Prima e Outros Insumos por Ordem de Produção)</source>
+            <translation>Joint Production (Raw Material and Other Inputs Consumed per Production Order)</translation>
+        </message>
+        <message>
+            <source>Data Início</source>
+            <translation>Start Date</translation>
+        </message>
+        <message>
+            <source>Ativar</source>
+            <translation>Enable</translation>
+        </message>
+        <message>
+            <source>Permite usuário controlar a ativação na OP</source>
+            <translation>Let the user control activation on the PO</translation>
+        </message>
+        <message>
+            <source>Comportamento Padrão</source>
+            <translation>Default Behaviour</translation>
+        </message>
+        <message>
+            <source>Ativo</source>
+            <translation>Active</translation>
+        </message>
+        <message>
+            <source>Inativo</source>
+            <translation>Inactive</translation>
+        </message>
+        <message>
+            <source>Informar Lote Abate na Pesagem de Produção de Acordo com Exigências do Mercado Destino</source>
+            <translation>Enter Slaughter Lot at Production Weighing as the Destination Market Requires</translation>
+        </message>
+        <message>
+            <source>Usuário</source>
+            <translation>User</translation>
+        </message>
+        <message>
+            <source>Tipo</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>%1º</source>
+            <translation>%1st</translation>
+        </message>
+        <message>
+            <source>Inclui Usuário</source>
+            <translation>Add User</translation>
+        </message>
+        <message>
+            <source>Exclui Usuário</source>
+            <translation>Remove User</translation>
+        </message>
+        <message>
+            <source>Deseja excluir o Registro?</source>
+            <translation>Delete the Record?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmation</translation>
+        </message>
+        <message>
+            <source>Mão de Obra (M.O)</source>
+            <translation>Labour (L)</translation>
+        </message>
+        <message>
+            <source>Conta Débito</source>
+            <translation>Debit Account</translation>
+        </message>
+        <message>
+            <source>Conta Crédito</source>
+            <translation>Credit Account</translation>
+        </message>
+        <message>
+            <source>Histórico</source>
+            <translation>History</translation>
+        </message>
+        <message>
+            <source>Custos Indiretos (C.I.F)</source>
+            <translation>Indirect Costs (I.C)</translation>
+        </message>
+        <message>
+            <source>(Conta Débito parametrizada no Grupo de Família)</source>
+            <translation>(Debit Account set in the Family Group)</translation>
+        </message>
+        <message>
+            <source>Permite Fechamento Parcial de Ordens de Produção (Produtos em Elaboração)</source>
+            <translation>Allow Partial Closing of Production Orders (Work in Progress)</translation>
+        </message>
+        <message>
+            <source>Produto Acabado</source>
+            <translation>Finished Goods</translation>
+        </message>
+        <message>
+            <source>Produção em Elaboração</source>
+            <translation>Work in Progress</translation>
+        </message>
+        <message>
+            <source>Utiliza Esteira Automatizada</source>
+            <translation>Uses Automated Conveyor</translation>
+        </message>
+        <message>
+            <source>Esteira</source>
+            <translation>Conveyor</translation>
+        </message>
+        <message>
+            <source>Host Server Automação</source>
+            <translation>Automation Server Host</translation>
+        </message>
+        <message>
+            <source>Porta Automação</source>
+            <translation>Automation Port</translation>
+        </message>
+        <message>
+            <source>Timeout Pesagem</source>
+            <translation>Weighing Timeout</translation>
+        </message>
+        <message>
+            <source>Milisegundos</source>
+            <translation>Milliseconds</translation>
+        </message>
+        <message>
+            <source>Modelo Pré-Etiqueta Produto</source>
+            <translation>Product Pre-Label Layout</translation>
+        </message>
+        <message>
+            <source>Modelo Pré-Etiqueta Quantidade</source>
+            <translation>Quantity Pre-Label Layout</translation>
+        </message>
+        <message>
+            <source>Modelo Etiqueta de Erro</source>
+            <translation>Error Label Layout</translation>
+        </message>
+        <message>
+            <source>Código Linha</source>
+            <translation>Line Code</translation>
+        </message>
+        <message>
+            <source>Imprimir Etiqueta de Erro</source>
+            <translation>Print Error Label</translation>
+        </message>
+        <message>
+            <source>Automatizar Leitura de Pré-Etiqueta na Saída de Produção</source>
+            <translation>Automate Pre-Label Reading at Production Output</translation>
+        </message>
+        <message>
+            <source>Utilizar Quantidade de Peças na Pré-Etiquetade Produto</source>
+            <translation>Use Piece Quantity on the Product Pre-Label</translation>
+        </message>
+        <message>
+            <source>Utilizar Etiqueta de Quantidade de Peças</source>
+            <translation>Use Piece Quantity Label</translation>
+        </message>
+        <message>
+            <source>Utilizar ID Alfanumérico na Pré-Etiqueta</source>
+            <translation>Use Alphanumeric ID on the Pre-Label</translation>
+        </message>
+        <message>
+            <source>Utiliza API de Integração Marovent</source>
+            <translation>Uses the Marovent Integration API</translation>
+        </message>
+        <message>
+            <source>API</source>
+            <translation>API</translation>
+        </message>
+        <message>
+            <source>Modo Operação</source>
+            <translation>Operating Mode</translation>
+        </message>
+        <message>
+            <source>Online</source>
+            <translation>Online</translation>
+        </message>
+        <message>
+            <source>Offline</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>Gerenciar Integração</source>
+            <translation>Manage Integration</translation>
+        </message>
+        <message>
+            <source>Timeout Ping</source>
+            <translation>Ping Timeout</translation>
+        </message>
+    </context>
+    <context>
+        <name>ValidacaoLinhaProducao</name>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Atenção</source>
+            <translation>Attention</translation>
+        </message>
+        <message>
+            <source>Endereço Almoxarifado não cadastrado ou não pertence ao Almoxarifado informado</source>
+            <translation>Warehouse Address not registered or not in the given Warehouse</translation>
+        </message>
+        <message>
+            <source>É Necessário informar o Código Fábrica!</source>
+            <translation>The Factory Code is required!</translation>
+        </message>
+        <message>
+            <source>É Necessário informar os Dias de duração da Produção!</source>
+            <translation>The Production Duration Days are required!</translation>
+        </message>
+        <message>
+            <source>É Necessário informar o Limite Dias Futuro para Data Etiqueta!</source>
+            <translation>The Future Days Limit for Label Date is required!</translation>
+        </message>
+        <message>
+            <source>É Necessário informar o Limite Dias Reabertura Produção!</source>
+            <translation>The Production Reopening Day Limit is required!</translation>
+        </message>
+        <message>
+            <source>Atenção! Não é possível desmarcar opção para informar a quantidade de peças na pesagem da produção quando Controle de Lote Abate na OP estiver ativado!</source>
+            <translation>Attention! The piece quantity at production weighing cannot be turned off while Slaughter Lot Control on the PO is enabled!</translation>
+        </message>
+        <message>
+            <source>É necessário Informar o Tipo de Movimentação de Entrada do Estoque, (Retorno de Materiais)! </source>
+            <translation>The Stock Entry Movement Type (Material Return) is required! </translation>
+        </message>
+        <message>
+            <source>Atenção! Caso Marcado o campo "Permite Localizar O.P na Saída da Produção com Código de Barras", é Obrigatório informar o Layout de Etiqueta!</source>
+            <translation>Attention! With "Allow Finding the P.O at Production Output by Bar Code" checked, the Label Layout is required!</translation>
+        </message>
+        <message>
+            <source>O parâmetro Gerar Matéria-Prima, conforme Ficha Técnica dos Produtos a Produzir está marcado, portanto é obrigatório informar o Número do Lote. Por favor verifique.</source>
+            <translation>Create Raw Material from the Bill of Materials is checked, so the Lot Number is required. Please check.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Lote não localizado. Por favor verfique.</source>
+            <translation>ATTENTION! Lot not found. Please check.</translation>
+        </message>
+        <message>
+            <source>O parâmetro Gerar Matéria-Prima, conforme Ficha Técnica dos Produtos a Produzir está marcado, portanto é obrigatório informar a Procedência. Por favor verifique.</source>
+            <translation>Create Raw Material from the Bill of Materials is checked, so the Provenance is required. Please check.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Procedencia não localizada. Por favor verfique.</source>
+            <translation>ATTENTION! Provenance not found. Please check.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Informe a Data Início da Produção Conjunta.</source>
+            <translation>ATTENTION! Enter the Joint Production Start Date.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Esta Linha de Produção já possui O.P com produção conjunta.</source>
+            <translation>ATTENTION! This Production Line already has a P.O with joint production.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ReferenciasLinhaProducao</name>
+        <message>
+            <source>Objeto de Custo inválido ou não cadastrado.</source>
+            <translation>Cost Object invalid or not registered.</translation>
+        </message>
+        <message>
+            <source>Atenção</source>
+            <translation>Attention</translation>
+        </message>
+        <message>
+            <source>Almoxarifado não cadastrado ou inativo no Sistema!</source>
+            <translation>Warehouse not registered or inactive!</translation>
+        </message>
+        <message>
+            <source>Informação</source>
+            <translation>Information</translation>
+        </message>
+        <message>
+            <source>Informe o Almoxarifado Produção!</source>
+            <translation>Enter the Production Warehouse!</translation>
+        </message>
+        <message>
+            <source>Endereço almoxarifado não cadastrado ou não pertence ao Almoxarifado Produção informado!</source>
+            <translation>Warehouse address not registered or not in the given Production Warehouse!</translation>
+        </message>
+        <message>
+            <source>Almoxarifado inválido ou não cadastrado para essa empresa.</source>
+            <translation>Warehouse invalid or not registered for this company.</translation>
+        </message>
+        <message>
+            <source>Tipo Movimentação inválida ou não cadastrada.</source>
+            <translation>Movement Type invalid or not registered.</translation>
+        </message>
+        <message>
+            <source>Tipo de Movimentação não Cadastrado no Sistema ou não Informada como Entrada!</source>
+            <translation>Movement Type not registered or not an Entry!</translation>
+        </message>
+        <message>
+            <source>Etiqueta não Cadastrada no Sistema!</source>
+            <translation>Label not registered!</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Lote não localizado. Por favor verfique.</source>
+            <translation>ATTENTION! Lot not found. Please check.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Procedência não localizada. Por favor verifique.</source>
+            <translation>ATTENTION! Provenance not found. Please check.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ContasLinhaProducao</name>
+        <message>
+            <source>Conta Contabil não é de ultimo nível ou não cadastrada.</source>
+            <translation>Ledger Account is not a last-level account or not registered.</translation>
+        </message>
+        <message>
+            <source>Conta Contabil não está ativa ou não está cadastrada.</source>
+            <translation>Ledger Account is inactive or not registered.</translation>
+        </message>
+        <message>
+            <source>Atenção</source>
+            <translation>Attention</translation>
+        </message>
+        <message>
+            <source>Histórico não está cadastrado.</source>
+            <translation>History is not registered.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaIndicadores</name>
+        <message>
+            <source>Indicador</source>
+            <translation>Indicator</translation>
+        </message>
+        <message>
+            <source>Tipo</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>Inclui Indicadores</source>
+            <translation>Add indicators</translation>
+        </message>
+        <message>
+            <source>Exclui Indicador</source>
+            <translation>Delete indicator</translation>
+        </message>
+        <message>
+            <source>Altera Indicadores</source>
+            <translation>Change indicators</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Add</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modify</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>Atenção! É obrigatório informar um Indicador!</source>
+            <translation>Attention! An indicator is required!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaIndicadoresRegras</name>
+        <message>
+            <source>É Necessário informar a Cor</source>
+            <translation>The colour is required</translation>
+        </message>
+        <message>
+            <source>Final</source>
+            <translation>end</translation>
+        </message>
+        <message>
+            <source>Inicial</source>
+            <translation>start</translation>
+        </message>
+        <message>
+            <source>Atenção! A Faixa </source>
+            <translation>Attention! The range </translation>
+        </message>
+        <message>
+            <source> informada já está dentro de outro intervalo de faixa cadastrado. Por favor verifique.</source>
+            <translation> given already lies inside another registered range. Please check.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaProcessos</name>
+        <message>
+            <source>Cód.</source>
+            <translation>Code</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Work station</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Computer name</translation>
+        </message>
+        <message>
+            <source>Sequência</source>
+            <translation>Sequence</translation>
+        </message>
+        <message>
+            <source>Processo</source>
+            <translation>Process</translation>
+        </message>
+        <message>
+            <source>Almoxarifado</source>
+            <translation>Warehouse</translation>
+        </message>
+        <message>
+            <source>Pesagem Entrada</source>
+            <translation>Entry weighing</translation>
+        </message>
+        <message>
+            <source>Pesagem Saída</source>
+            <translation>Exit weighing</translation>
+        </message>
+        <message>
+            <source>Agrupar</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>Imprimir Etiqueta</source>
+            <translation>Print label</translation>
+        </message>
+        <message>
+            <source>Análise Resultado</source>
+            <translation>Result analysis</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Add</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modify</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>Estações de Trabalho Utilizadas no Processo</source>
+            <translation>Work stations used in the process</translation>
+        </message>
+        <message>
+            <source>Entrada</source>
+            <translation>Entry</translation>
+        </message>
+        <message>
+            <source>Saída</source>
+            <translation>Exit</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaProcessosRegras</name>
+        <message>
+            <source>Atenção! É obrigatório informar uma sequência!</source>
+            <translation>Attention! A sequence is required!</translation>
+        </message>
+        <message>
+            <source>Atenção! É obrigatório informar um Processo!</source>
+            <translation>Attention! A process is required!</translation>
+        </message>
+        <message>
+            <source>Atenção! O campo Agrupar deve ser preenchido!</source>
+            <translation>Attention! The Group field must be filled in!</translation>
+        </message>
+        <message>
+            <source>Atenção! Este processo já está cadastrado para esta linha de produção!</source>
+            <translation>Attention! This process is already registered for this production line!</translation>
+        </message>
+        <message>
+            <source>Atenção! Para existir uma pesagem de saída marcada como Automática, é necessário ter um processo seguinte agrupado, cuja a Pesagem de Entrada seja Automática.</source>
+            <translation>Attention! An exit weighing marked Automatic needs a following process in the same group whose entry weighing is Automatic.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GradeInsumos</name>
+        <message>
+            <source>Família</source>
+            <translation>Family</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>Grupo</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>Conta Débito</source>
+            <translation>Debit account</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Add</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modify</translation>
+        </message>
+    </context>
+    <context>
+        <name>GradeInsumosRegras</name>
+        <message>
+            <source>É obrigatório informar o grupo! Por favor verifique!</source>
+            <translation>The group is required! Please check!</translation>
+        </message>
+        <message>
+            <source>É obrigatório informar a família! Por favor verifique!</source>
+            <translation>The family is required! Please check!</translation>
+        </message>
+        <message>
+            <source>É obrigatório informar a conta contábil de débito! Por favor verifique!</source>
+            <translation>The debit account is required! Please check!</translation>
+        </message>
+        <message>
+            <source>Atenção! O grupo informado não está ativo! Por favor verifique!</source>
+            <translation>Attention! The group given is not active! Please check!</translation>
+        </message>
+        <message>
+            <source>Atenção! Este grupo já está cadastrado para esta linha de produção!</source>
+            <translation>Attention! This group is already registered for this production line!</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheIndicadores</name>
+        <message>
+            <source>Detalhes Linha de Produção - Indicadores</source>
+            <translation>Production line details - Indicators</translation>
+        </message>
+        <message>
+            <source>Indicador</source>
+            <translation>Indicator</translation>
+        </message>
+        <message>
+            <source>Segmento</source>
+            <translation>Segment</translation>
+        </message>
+        <message>
+            <source>Limite Inferior</source>
+            <translation>Lower limit</translation>
+        </message>
+        <message>
+            <source>Faixa Inicial</source>
+            <translation>Range start</translation>
+        </message>
+        <message>
+            <source>Faixa Final</source>
+            <translation>Range end</translation>
+        </message>
+        <message>
+            <source>Cor</source>
+            <translation>Colour</translation>
+        </message>
+        <message>
+            <source>Inclui Item Indicador</source>
+            <translation>Add indicator item</translation>
+        </message>
+        <message>
+            <source>Exclui Item Indicador</source>
+            <translation>Delete indicator item</translation>
+        </message>
+        <message>
+            <source>Altera Item Indicador</source>
+            <translation>Change indicator item</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheIndicadoresItens</name>
+        <message>
+            <source>Detalhes Linha de Produção - Indicadores Itens</source>
+            <translation>Production line details - Indicator items</translation>
+        </message>
+        <message>
+            <source>Segmento</source>
+            <translation>Segment</translation>
+        </message>
+        <message>
+            <source>Limite Inferior</source>
+            <translation>Lower limit</translation>
+        </message>
+        <message>
+            <source>Faixa Inicial</source>
+            <translation>Range start</translation>
+        </message>
+        <message>
+            <source>Faixa Final</source>
+            <translation>Range end</translation>
+        </message>
+        <message>
+            <source>Cor</source>
+            <translation>Colour</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheInsumos</name>
+        <message>
+            <source>Linha Produção Insumos</source>
+            <translation>Production line inputs</translation>
+        </message>
+        <message>
+            <source>Família</source>
+            <translation>Family</translation>
+        </message>
+        <message>
+            <source>Grupo</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>Conta Débito</source>
+            <translation>Debit account</translation>
+        </message>
+        <message>
+            <source>Família não está cadastrada.</source>
+            <translation>Family is not registered.</translation>
+        </message>
+        <message>
+            <source>Grupo não está cadastrado ou não está ativo.</source>
+            <translation>Group is not registered or not active.</translation>
+        </message>
+        <message>
+            <source>Conta Contabil não está ativa ou não está cadastrada.</source>
+            <translation>Account is not active or not registered.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheProcesso</name>
+        <message>
+            <source>Linha de Produção Detalhe Processos Produção</source>
+            <translation>Production line - production processes</translation>
+        </message>
+        <message>
+            <source>Imprimir Etiqueta</source>
+            <translation>Print label</translation>
+        </message>
+        <message>
+            <source>Custeio - Análise Resultado</source>
+            <translation>Costing - result analysis</translation>
+        </message>
+        <message>
+            <source>Linha</source>
+            <translation>Line</translation>
+        </message>
+        <message>
+            <source>Processo</source>
+            <translation>Process</translation>
+        </message>
+        <message>
+            <source>Sequência</source>
+            <translation>Sequence</translation>
+        </message>
+        <message>
+            <source>Pesagem Entrada</source>
+            <translation>Entry weighing</translation>
+        </message>
+        <message>
+            <source>Pesagem Saída</source>
+            <translation>Exit weighing</translation>
+        </message>
+        <message>
+            <source>Agrupar</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>Almoxarifado</source>
+            <translation>Warehouse</translation>
+        </message>
+        <message>
+            <source>Cód.</source>
+            <translation>Code</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Work station</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Computer name</translation>
+        </message>
+        <message>
+            <source>Produtos Relacionados</source>
+            <translation>Related products</translation>
+        </message>
+        <message>
+            <source>Estação de Trabalho Utilizadas no Processo</source>
+            <translation>Work stations used in the process</translation>
+        </message>
+        <message>
+            <source>Entrada</source>
+            <translation>Entry</translation>
+        </message>
+        <message>
+            <source>Saída</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>Incluir terminais de entrada</source>
+            <translation>Add entry stations</translation>
+        </message>
+        <message>
+            <source>Excluir terminais de entrada</source>
+            <translation>Delete entry stations</translation>
+        </message>
+        <message>
+            <source>Incluir terminais de saída</source>
+            <translation>Add exit stations</translation>
+        </message>
+        <message>
+            <source>Excluir terminais de saída</source>
+            <translation>Delete exit stations</translation>
+        </message>
+        <message>
+            <source>Altera Terminal</source>
+            <translation>Change station</translation>
+        </message>
+        <message>
+            <source>Processo não cadastrado no sistema! Por favor, verifique! </source>
+            <translation>Process not registered in the system! Please check! </translation>
+        </message>
+        <message>
+            <source>Almoxarifado não cadastrado no Sistema! Por favor, verifique! </source>
+            <translation>Warehouse not registered in the system! Please check! </translation>
+        </message>
+        <message>
+            <source>Deseja excluir o(s) registro(s) selecionado(s)?</source>
+            <translation>Delete the selected record(s)?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmation</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheProcessoTerminal</name>
+        <message>
+            <source>Detalhes Estação de Trabalho</source>
+            <translation>Work station details</translation>
+        </message>
+        <message>
+            <source>Código</source>
+            <translation>Code</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Computer name</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Work station</translation>
+        </message>
+        <message>
+            <source>Produto</source>
+            <translation>Product</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>Und</source>
+            <translation>Unit</translation>
+        </message>
+        <message>
+            <source>Incluir Produtos</source>
+            <translation>Add products</translation>
+        </message>
+        <message>
+            <source>Excluir Produtos</source>
+            <translation>Delete products</translation>
+        </message>
+        <message>
+            <source>Estação não cadastrada no Sistema ou já cadastrada para este processo!</source>
+            <translation>Station not registered in the system or already registered for this process!</translation>
+        </message>
+        <message>
+            <source>Deseja excluir o(s) registro(s) selecionado(s)?</source>
+            <translation>Delete the selected record(s)?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmation</translation>
+        </message>
+    </context>
 </TS>

@@ -859,4 +859,1168 @@
             <translation>Página:</translation>
         </message>
     </context>
+    <context>
+        <name>TF_LinhaProducao</name>
+        <message>
+            <source>Linha de Produção</source>
+            <translation>Línea de Producción</translation>
+        </message>
+        <message>
+            <source>Ativos</source>
+            <translation>Activos</translation>
+        </message>
+        <message>
+            <source>Inativos</source>
+            <translation>Inactivos</translation>
+        </message>
+        <message>
+            <source>Empresa</source>
+            <translation>Empresa</translation>
+        </message>
+        <message>
+            <source>Linha</source>
+            <translation>Línea</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Descripción</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalhe</name>
+        <message>
+            <source>Detalhes Linha de Produção</source>
+            <translation>Detalles Línea de Producción</translation>
+        </message>
+        <message>
+            <source>Geral</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>Matéria-Prima/Insumos</source>
+            <translation>Materia Prima/Insumos</translation>
+        </message>
+        <message>
+            <source>Processos de Produção</source>
+            <translation>Procesos de Producción</translation>
+        </message>
+        <message>
+            <source>Controle de Lote Abate na OP</source>
+            <translation>Control de Lote de Faena en la OP</translation>
+        </message>
+        <message>
+            <source>Usuários</source>
+            <translation>Usuarios</translation>
+        </message>
+        <message>
+            <source>Contabilidade</source>
+            <translation>Contabilidad</translation>
+        </message>
+        <message>
+            <source>Indicadores</source>
+            <translation>Indicadores</translation>
+        </message>
+        <message>
+            <source>API Integração</source>
+            <translation>API Integración</translation>
+        </message>
+        <message>
+            <source>Automação</source>
+            <translation>Automatización</translation>
+        </message>
+        <message>
+            <source>Tipo Processo</source>
+            <translation>Tipo Proceso</translation>
+        </message>
+        <message>
+            <source>Desossa</source>
+            <translation>Desosado</translation>
+        </message>
+        <message>
+            <source>Abate/Miúdos</source>
+            <translation>Faena/Menudencias</translation>
+        </message>
+        <message>
+            <source>Tendal</source>
+            <translation>Cámara de Medias Reses</translation>
+        </message>
+        <message>
+            <source>Industrializado</source>
+            <translation>Industrializado</translation>
+        </message>
+        <message>
+            <source>Beneficiamento Externo</source>
+            <translation>Procesamiento Externo</translation>
+        </message>
+        <message>
+            <source>Ativa</source>
+            <translation>Activa</translation>
+        </message>
+        <message>
+            <source>Tipo Abate</source>
+            <translation>Tipo Faena</translation>
+        </message>
+        <message>
+            <source>Bovinos</source>
+            <translation>Bovinos</translation>
+        </message>
+        <message>
+            <source>Suínos</source>
+            <translation>Porcinos</translation>
+        </message>
+        <message>
+            <source>Utiliza Plano de Armazenagem</source>
+            <translation>Utiliza Plan de Almacenaje</translation>
+        </message>
+        <message>
+            <source>Linha</source>
+            <translation>Línea</translation>
+        </message>
+        <message>
+            <source>Empresa</source>
+            <translation>Empresa</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Descripción</translation>
+        </message>
+        <message>
+            <source>Objeto de Custo</source>
+            <translation>Objeto de Costo</translation>
+        </message>
+        <message>
+            <source>Gerencial</source>
+            <translation>Gerencial</translation>
+        </message>
+        <message>
+            <source>Operacional</source>
+            <translation>Operacional</translation>
+        </message>
+        <message>
+            <source>Código Fábrica (uso código barras)</source>
+            <translation>Código Fábrica (uso código de barras)</translation>
+        </message>
+        <message>
+            <source>Almoxarifado Produção</source>
+            <translation>Depósito Producción</translation>
+        </message>
+        <message>
+            <source>Endereço Almoxarifado</source>
+            <translation>Ubicación Depósito</translation>
+        </message>
+        <message>
+            <source>S.I.F.</source>
+            <translation>S.I.F.</translation>
+        </message>
+        <message>
+            <source>Local de Produção</source>
+            <translation>Local de Producción</translation>
+        </message>
+        <message>
+            <source>Dias de duração da Produção</source>
+            <translation>Días de duración de la Producción</translation>
+        </message>
+        <message>
+            <source>Limite Dias Reabertura Produção</source>
+            <translation>Límite Días Reapertura Producción</translation>
+        </message>
+        <message>
+            <source>Limite Dias Futuro para Data Etiqueta</source>
+            <translation>Límite Días Futuros para Fecha Etiqueta</translation>
+        </message>
+        <message>
+            <source>Data Encerramento Produção</source>
+            <translation>Fecha Cierre Producción</translation>
+        </message>
+        <message>
+            <source>Igual Data Última Movimentação</source>
+            <translation>Igual Fecha Último Movimiento</translation>
+        </message>
+        <message>
+            <source>Maior ou Igual Data Última Movimentação</source>
+            <translation>Mayor o Igual Fecha Último Movimiento</translation>
+        </message>
+        <message>
+            <source>Identif. Produto (Saída Produção)</source>
+            <translation>Identif. Producto (Salida Producción)</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>Manual</translation>
+        </message>
+        <message>
+            <source>Código de Barras EAN</source>
+            <translation>Código de Barras EAN</translation>
+        </message>
+        <message>
+            <source>Desativar Controle de Peças Produzidas</source>
+            <translation>Desactivar Control de Piezas Producidas</translation>
+        </message>
+        <message>
+            <source>Permite Selecionar OP na Saída da Produção</source>
+            <translation>Permite Seleccionar OP en la Salida de Producción</translation>
+        </message>
+        <message>
+            <source>Permite Localizar O.P na Saída da Produção com Código de Barras</source>
+            <translation>Permite Localizar O.P en la Salida de Producción con Código de Barras</translation>
+        </message>
+        <message>
+            <source>LayOut Etiqueta</source>
+            <translation>Diseño Etiqueta</translation>
+        </message>
+        <message>
+            <source>Data de Produção Igual a Data de Programação da O.P.</source>
+            <translation>Fecha de Producción Igual a Fecha de Programación de la O.P.</translation>
+        </message>
+        <message>
+            <source>Informar quantidade de peças na Pesagem Produção</source>
+            <translation>Informar cantidad de piezas en el Pesaje de Producción</translation>
+        </message>
+        <message>
+            <source>Possui Etapas de Fabricação</source>
+            <translation>Posee Etapas de Fabricación</translation>
+        </message>
+        <message>
+            <source>Utiliza Turno de Produção</source>
+            <translation>Utiliza Turno de Producción</translation>
+        </message>
+        <message>
+            <source>Executa Operação</source>
+            <translation>Ejecuta Operación</translation>
+        </message>
+        <message>
+            <source>Produção</source>
+            <translation>Producción</translation>
+        </message>
+        <message>
+            <source>Reprocessamento</source>
+            <translation>Reprocesamiento</translation>
+        </message>
+        <message>
+            <source>Reclassificação</source>
+            <translation>Reclasificación</translation>
+        </message>
+        <message>
+            <source>Permite manipular Data Impressão na Saída da Produção</source>
+            <translation>Permite modificar Fecha de Impresión en la Salida de Producción</translation>
+        </message>
+        <message>
+            <source>Ativar o controle de quantidade de etiquetas internas</source>
+            <translation>Activar el control de cantidad de etiquetas internas</translation>
+        </message>
+        <message>
+            <source>Permite informar dias de validade nos itens a produzir na Ordem de Produção</source>
+            <translation>Permite informar días de validez en los ítems a producir en la Orden de Producción</translation>
+        </message>
+        <message>
+            <source>Informar Lote Abate no Lançamento de Condenações</source>
+            <translation>Informar Lote de Faena en el Registro de Decomisos</translation>
+        </message>
+        <message>
+            <source>Obrigatório Recebimento da Produção - Checagem de caixas produzidas</source>
+            <translation>Recepción de la Producción Obligatoria - Verificación de cajas producidas</translation>
+        </message>
+        <message>
+            <source>Utiliza Mix Corte</source>
+            <translation>Utiliza Mix de Corte</translation>
+        </message>
+        <message>
+            <source>Permite Alterar "Modificar Tara" nos Itens a Produduzir</source>
+            <translation>Permite Alterar "Modificar Tara" en los Ítems a Producir</translation>
+        </message>
+        <message>
+            <source>Forma Entrada Padrão</source>
+            <translation>Forma de Entrada Estándar</translation>
+        </message>
+        <message>
+            <source>Balança</source>
+            <translation>Balanza</translation>
+        </message>
+        <message>
+            <source>Leitor</source>
+            <translation>Lector</translation>
+        </message>
+        <message>
+            <source>Leitor e Balança</source>
+            <translation>Lector y Balanza</translation>
+        </message>
+        <message>
+            <source>Ativar processo de Entrada de Matéria-Prima (Pesagem/Leitor)</source>
+            <translation>Activar proceso de Entrada de Materia Prima (Pesaje/Lector)</translation>
+        </message>
+        <message>
+            <source>Insumos</source>
+            <translation>Insumos</translation>
+        </message>
+        <message>
+            <source>Gerar Requisição Automática no Fechamento da OP</source>
+            <translation>Generar Requisición Automática al Cerrar la OP</translation>
+        </message>
+        <message>
+            <source>Ativar controle de Consumo de Insumos</source>
+            <translation>Activar control de Consumo de Insumos</translation>
+        </message>
+        <message>
+            <source>Almoxarifado</source>
+            <translation>Depósito</translation>
+        </message>
+        <message>
+            <source>Tipo Movimentação</source>
+            <translation>Tipo Movimiento</translation>
+        </message>
+        <message>
+            <source>Conta Contabil</source>
+            <translation>Cuenta Contable</translation>
+        </message>
+        <message>
+            <source>Caso a Conta Contábil não seja informada aqui o sistema utilizará as definições de contabilização dentro do grupo do material</source>
+            <translation>Si la Cuenta Contable no se informa aquí el sistema utilizará las definiciones contables del grupo del material</translation>
+        </message>
+        <message>
+            <source>Retorno de Matéria-Prima</source>
+            <translation>Retorno de Materia Prima</translation>
+        </message>
+        <message>
+            <source>Utiliza Retorno de Matéria-Prima ao Estoque</source>
+            <translation>Utiliza Retorno de Materia Prima al Stock</translation>
+        </message>
+        <message>
+            <source>Tipo de Movimento Entrada</source>
+            <translation>Tipo de Movimiento de Entrada</translation>
+        </message>
+        <message>
+            <source>Utiliza Unidade de Medida do Insumo Consumido</source>
+            <translation>Utiliza Unidad de Medida del Insumo Consumido</translation>
+        </message>
+        <message>
+            <source>Gerar Matéria-Prima, conforme Ficha Técnica dos Produtos a Produzir</source>
+            <translation>Generar Materia Prima, según Ficha Técnica de los Productos a Producir</translation>
+        </message>
+        <message>
+            <source>Lote</source>
+            <translation>Lote</translation>
+        </message>
+        <message>
+            <source>Procedência</source>
+            <translation>Procedencia</translation>
+        </message>
+        <message>
+            <source>Exibir quantidade Programada na Entrada de Produção</source>
+            <translation>Mostrar cantidad Programada en la Entrada de Producción</translation>
+        </message>
+        <message>
+            <source>Permitir Substituir Matéria Prima na Entrada de Produção</source>
+            <translation>Permitir Sustituir Materia Prima en la Entrada de Producción</translation>
+        </message>
+        <message>
+            <source>Bloqueia Matéria-Prima vencida na Entrada de Produção</source>
+            <translation>Bloquea Materia Prima vencida en la Entrada de Producción</translation>
+        </message>
+        <message>
+            <source>Ativar validação Procedência da Matéria-Prima</source>
+            <translation>Activar validación de Procedencia de la Materia Prima</translation>
+        </message>
+        <message>
+            <source>Obrigatório Informar Ordem de Recebimento na OP (Matéria-Prima)</source>
+            <translation>Obligatorio Informar Orden de Recepción en la OP (Materia Prima)</translation>
+        </message>
+        <message>
+            <source>Local Recebimento de Animais</source>
+            <translation>Local de Recepción de Animales</translation>
+        </message>
+        <message>
+            <source>Limite dias Data Abate</source>
+            <translation>Límite días Fecha de Faena</translation>
+        </message>
+        <message>
+            <source>Produção Conjunta (Consumo de Matéria-Prima e Outros Insumos por Ordem de Produção)</source>
+            <translation>Producción Conjunta (Consumo de Materia Prima y Otros Insumos por Orden de Producción)</translation>
+        </message>
+        <message>
+            <source>Data Início</source>
+            <translation>Fecha Inicio</translation>
+        </message>
+        <message>
+            <source>Ativar</source>
+            <translation>Activar</translation>
+        </message>
+        <message>
+            <source>Permite usuário controlar a ativação na OP</source>
+            <translation>Permite al usuario controlar la activación en la OP</translation>
+        </message>
+        <message>
+            <source>Comportamento Padrão</source>
+            <translation>Comportamiento Estándar</translation>
+        </message>
+        <message>
+            <source>Ativo</source>
+            <translation>Activo</translation>
+        </message>
+        <message>
+            <source>Inativo</source>
+            <translation>Inactivo</translation>
+        </message>
+        <message>
+            <source>Informar Lote Abate na Pesagem de Produção de Acordo com Exigências do Mercado Destino</source>
+            <translation>Informar Lote de Faena en el Pesaje de Producción según Exigencias del Mercado de Destino</translation>
+        </message>
+        <message>
+            <source>Usuário</source>
+            <translation>Usuario</translation>
+        </message>
+        <message>
+            <source>Tipo</source>
+            <translation>Tipo</translation>
+        </message>
+        <message>
+            <source>%1º</source>
+            <translation>%1º</translation>
+        </message>
+        <message>
+            <source>Inclui Usuário</source>
+            <translation>Incluye Usuario</translation>
+        </message>
+        <message>
+            <source>Exclui Usuário</source>
+            <translation>Excluye Usuario</translation>
+        </message>
+        <message>
+            <source>Deseja excluir o Registro?</source>
+            <translation>¿Desea excluir el Registro?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmación</translation>
+        </message>
+        <message>
+            <source>Mão de Obra (M.O)</source>
+            <translation>Mano de Obra (M.O)</translation>
+        </message>
+        <message>
+            <source>Conta Débito</source>
+            <translation>Cuenta Débito</translation>
+        </message>
+        <message>
+            <source>Conta Crédito</source>
+            <translation>Cuenta Crédito</translation>
+        </message>
+        <message>
+            <source>Histórico</source>
+            <translation>Histórico</translation>
+        </message>
+        <message>
+            <source>Custos Indiretos (C.I.F)</source>
+            <translation>Costos Indirectos (C.I.F)</translation>
+        </message>
+        <message>
+            <source>(Conta Débito parametrizada no Grupo de Família)</source>
+            <translation>(Cuenta Débito parametrizada en el Grupo de Familia)</translation>
+        </message>
+        <message>
+            <source>Permite Fechamento Parcial de Ordens de Produção (Produtos em Elaboração)</source>
+            <translation>Permite Cierre Parcial de Órdenes de Producción (Productos en Elaboración)</translation>
+        </message>
+        <message>
+            <source>Produto Acabado</source>
+            <translation>Producto Terminado</translation>
+        </message>
+        <message>
+            <source>Produção em Elaboração</source>
+            <translation>Producción en Elaboración</translation>
+        </message>
+        <message>
+            <source>Utiliza Esteira Automatizada</source>
+            <translation>Utiliza Cinta Automatizada</translation>
+        </message>
+        <message>
+            <source>Esteira</source>
+            <translation>Cinta</translation>
+        </message>
+        <message>
+            <source>Host Server Automação</source>
+            <translation>Host Servidor Automatización</translation>
+        </message>
+        <message>
+            <source>Porta Automação</source>
+            <translation>Puerto Automatización</translation>
+        </message>
+        <message>
+            <source>Timeout Pesagem</source>
+            <translation>Timeout Pesaje</translation>
+        </message>
+        <message>
+            <source>Milisegundos</source>
+            <translation>Milisegundos</translation>
+        </message>
+        <message>
+            <source>Modelo Pré-Etiqueta Produto</source>
+            <translation>Modelo Pre-Etiqueta Producto</translation>
+        </message>
+        <message>
+            <source>Modelo Pré-Etiqueta Quantidade</source>
+            <translation>Modelo Pre-Etiqueta Cantidad</translation>
+        </message>
+        <message>
+            <source>Modelo Etiqueta de Erro</source>
+            <translation>Modelo Etiqueta de Error</translation>
+        </message>
+        <message>
+            <source>Código Linha</source>
+            <translation>Código Línea</translation>
+        </message>
+        <message>
+            <source>Imprimir Etiqueta de Erro</source>
+            <translation>Imprimir Etiqueta de Error</translation>
+        </message>
+        <message>
+            <source>Automatizar Leitura de Pré-Etiqueta na Saída de Produção</source>
+            <translation>Automatizar Lectura de Pre-Etiqueta en la Salida de Producción</translation>
+        </message>
+        <message>
+            <source>Utilizar Quantidade de Peças na Pré-Etiquetade Produto</source>
+            <translation>Utilizar Cantidad de Piezas en la Pre-Etiqueta de Producto</translation>
+        </message>
+        <message>
+            <source>Utilizar Etiqueta de Quantidade de Peças</source>
+            <translation>Utilizar Etiqueta de Cantidad de Piezas</translation>
+        </message>
+        <message>
+            <source>Utilizar ID Alfanumérico na Pré-Etiqueta</source>
+            <translation>Utilizar ID Alfanumérico en la Pre-Etiqueta</translation>
+        </message>
+        <message>
+            <source>Utiliza API de Integração Marovent</source>
+            <translation>Utiliza API de Integración Marovent</translation>
+        </message>
+        <message>
+            <source>API</source>
+            <translation>API</translation>
+        </message>
+        <message>
+            <source>Modo Operação</source>
+            <translation>Modo Operación</translation>
+        </message>
+        <message>
+            <source>Online</source>
+            <translation>En línea</translation>
+        </message>
+        <message>
+            <source>Offline</source>
+            <translation>Fuera de línea</translation>
+        </message>
+        <message>
+            <source>Gerenciar Integração</source>
+            <translation>Gestionar Integración</translation>
+        </message>
+        <message>
+            <source>Timeout Ping</source>
+            <translation>Timeout Ping</translation>
+        </message>
+    </context>
+    <context>
+        <name>ValidacaoLinhaProducao</name>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Atenção</source>
+            <translation>Atención</translation>
+        </message>
+        <message>
+            <source>Endereço Almoxarifado não cadastrado ou não pertence ao Almoxarifado informado</source>
+            <translation>Ubicación de Depósito no registrada o no pertenece al Depósito informado</translation>
+        </message>
+        <message>
+            <source>É Necessário informar o Código Fábrica!</source>
+            <translation>¡Es Necesario informar el Código Fábrica!</translation>
+        </message>
+        <message>
+            <source>É Necessário informar os Dias de duração da Produção!</source>
+            <translation>¡Es Necesario informar los Días de duración de la Producción!</translation>
+        </message>
+        <message>
+            <source>É Necessário informar o Limite Dias Futuro para Data Etiqueta!</source>
+            <translation>¡Es Necesario informar el Límite de Días Futuros para Fecha Etiqueta!</translation>
+        </message>
+        <message>
+            <source>É Necessário informar o Limite Dias Reabertura Produção!</source>
+            <translation>¡Es Necesario informar el Límite de Días de Reapertura de Producción!</translation>
+        </message>
+        <message>
+            <source>Atenção! Não é possível desmarcar opção para informar a quantidade de peças na pesagem da produção quando Controle de Lote Abate na OP estiver ativado!</source>
+            <translation>¡Atención! No es posible desmarcar la opción de informar la cantidad de piezas en el pesaje de producción cuando el Control de Lote de Faena en la OP está activado!</translation>
+        </message>
+        <message>
+            <source>É necessário Informar o Tipo de Movimentação de Entrada do Estoque, (Retorno de Materiais)! </source>
+            <translation>¡Es necesario Informar el Tipo de Movimiento de Entrada al Stock, (Retorno de Materiales)! </translation>
+        </message>
+        <message>
+            <source>Atenção! Caso Marcado o campo "Permite Localizar O.P na Saída da Produção com Código de Barras", é Obrigatório informar o Layout de Etiqueta!</source>
+            <translation>¡Atención! Si se marca el campo "Permite Localizar O.P en la Salida de Producción con Código de Barras", es Obligatorio informar el Diseño de Etiqueta!</translation>
+        </message>
+        <message>
+            <source>O parâmetro Gerar Matéria-Prima, conforme Ficha Técnica dos Produtos a Produzir está marcado, portanto é obrigatório informar o Número do Lote. Por favor verifique.</source>
+            <translation>El parámetro Generar Materia Prima, según Ficha Técnica de los Productos a Producir está marcado, por lo tanto es obligatorio informar el Número de Lote. Por favor verifique.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Lote não localizado. Por favor verfique.</source>
+            <translation>¡ATENCIÓN! Lote no encontrado. Por favor verifique.</translation>
+        </message>
+        <message>
+            <source>O parâmetro Gerar Matéria-Prima, conforme Ficha Técnica dos Produtos a Produzir está marcado, portanto é obrigatório informar a Procedência. Por favor verifique.</source>
+            <translation>El parámetro Generar Materia Prima, según Ficha Técnica de los Productos a Producir está marcado, por lo tanto es obligatorio informar la Procedencia. Por favor verifique.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Procedencia não localizada. Por favor verfique.</source>
+            <translation>¡ATENCIÓN! Procedencia no encontrada. Por favor verifique.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Informe a Data Início da Produção Conjunta.</source>
+            <translation>¡ATENCIÓN! Informe la Fecha de Inicio de la Producción Conjunta.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Esta Linha de Produção já possui O.P com produção conjunta.</source>
+            <translation>¡ATENCIÓN! Esta Línea de Producción ya posee O.P con producción conjunta.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ReferenciasLinhaProducao</name>
+        <message>
+            <source>Objeto de Custo inválido ou não cadastrado.</source>
+            <translation>Objeto de Costo inválido o no registrado.</translation>
+        </message>
+        <message>
+            <source>Atenção</source>
+            <translation>Atención</translation>
+        </message>
+        <message>
+            <source>Almoxarifado não cadastrado ou inativo no Sistema!</source>
+            <translation>¡Depósito no registrado o inactivo en el Sistema!</translation>
+        </message>
+        <message>
+            <source>Informação</source>
+            <translation>Información</translation>
+        </message>
+        <message>
+            <source>Informe o Almoxarifado Produção!</source>
+            <translation>¡Informe el Depósito de Producción!</translation>
+        </message>
+        <message>
+            <source>Endereço almoxarifado não cadastrado ou não pertence ao Almoxarifado Produção informado!</source>
+            <translation>¡Ubicación de depósito no registrada o no pertenece al Depósito de Producción informado!</translation>
+        </message>
+        <message>
+            <source>Almoxarifado inválido ou não cadastrado para essa empresa.</source>
+            <translation>Depósito inválido o no registrado para esta empresa.</translation>
+        </message>
+        <message>
+            <source>Tipo Movimentação inválida ou não cadastrada.</source>
+            <translation>Tipo de Movimiento inválido o no registrado.</translation>
+        </message>
+        <message>
+            <source>Tipo de Movimentação não Cadastrado no Sistema ou não Informada como Entrada!</source>
+            <translation>¡Tipo de Movimiento no Registrado en el Sistema o no Informado como Entrada!</translation>
+        </message>
+        <message>
+            <source>Etiqueta não Cadastrada no Sistema!</source>
+            <translation>¡Etiqueta no Registrada en el Sistema!</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Lote não localizado. Por favor verfique.</source>
+            <translation>¡ATENCIÓN! Lote no encontrado. Por favor verifique.</translation>
+        </message>
+        <message>
+            <source>ATENÇÃO! Procedência não localizada. Por favor verifique.</source>
+            <translation>¡ATENCIÓN! Procedencia no encontrada. Por favor verifique.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ContasLinhaProducao</name>
+        <message>
+            <source>Conta Contabil não é de ultimo nível ou não cadastrada.</source>
+            <translation>Cuenta Contable no es de último nivel o no registrada.</translation>
+        </message>
+        <message>
+            <source>Conta Contabil não está ativa ou não está cadastrada.</source>
+            <translation>Cuenta Contable no está activa o no está registrada.</translation>
+        </message>
+        <message>
+            <source>Atenção</source>
+            <translation>Atención</translation>
+        </message>
+        <message>
+            <source>Histórico não está cadastrado.</source>
+            <translation>Histórico no está registrado.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaIndicadores</name>
+        <message>
+            <source>Indicador</source>
+            <translation>Indicador</translation>
+        </message>
+        <message>
+            <source>Tipo</source>
+            <translation>Tipo</translation>
+        </message>
+        <message>
+            <source>Inclui Indicadores</source>
+            <translation>Incluye indicadores</translation>
+        </message>
+        <message>
+            <source>Exclui Indicador</source>
+            <translation>Excluye indicador</translation>
+        </message>
+        <message>
+            <source>Altera Indicadores</source>
+            <translation>Modifica indicadores</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Agrega</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modifica</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Excluye</translation>
+        </message>
+        <message>
+            <source>Atenção! É obrigatório informar um Indicador!</source>
+            <translation>¡Atención! ¡Es obligatorio informar un indicador!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaIndicadoresRegras</name>
+        <message>
+            <source>É Necessário informar a Cor</source>
+            <translation>Es necesario informar el color</translation>
+        </message>
+        <message>
+            <source>Final</source>
+            <translation>final</translation>
+        </message>
+        <message>
+            <source>Inicial</source>
+            <translation>inicial</translation>
+        </message>
+        <message>
+            <source>Atenção! A Faixa </source>
+            <translation>¡Atención! El rango </translation>
+        </message>
+        <message>
+            <source> informada já está dentro de outro intervalo de faixa cadastrado. Por favor verifique.</source>
+            <translation> informado ya está dentro de otro intervalo de rango registrado. Por favor verifique.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaProcessos</name>
+        <message>
+            <source>Cód.</source>
+            <translation>Cód.</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Estación de trabajo</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Nombre del equipo</translation>
+        </message>
+        <message>
+            <source>Sequência</source>
+            <translation>Secuencia</translation>
+        </message>
+        <message>
+            <source>Processo</source>
+            <translation>Proceso</translation>
+        </message>
+        <message>
+            <source>Almoxarifado</source>
+            <translation>Almacén</translation>
+        </message>
+        <message>
+            <source>Pesagem Entrada</source>
+            <translation>Pesaje de entrada</translation>
+        </message>
+        <message>
+            <source>Pesagem Saída</source>
+            <translation>Pesaje de salida</translation>
+        </message>
+        <message>
+            <source>Agrupar</source>
+            <translation>Agrupar</translation>
+        </message>
+        <message>
+            <source>Imprimir Etiqueta</source>
+            <translation>Imprimir etiqueta</translation>
+        </message>
+        <message>
+            <source>Análise Resultado</source>
+            <translation>Análisis de resultado</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Agrega</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modifica</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Excluye</translation>
+        </message>
+        <message>
+            <source>Estações de Trabalho Utilizadas no Processo</source>
+            <translation>Estaciones de trabajo utilizadas en el proceso</translation>
+        </message>
+        <message>
+            <source>Entrada</source>
+            <translation>Entrada</translation>
+        </message>
+        <message>
+            <source>Saída</source>
+            <translation>Salida</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbaProcessosRegras</name>
+        <message>
+            <source>Atenção! É obrigatório informar uma sequência!</source>
+            <translation>¡Atención! ¡Es obligatorio informar una secuencia!</translation>
+        </message>
+        <message>
+            <source>Atenção! É obrigatório informar um Processo!</source>
+            <translation>¡Atención! ¡Es obligatorio informar un proceso!</translation>
+        </message>
+        <message>
+            <source>Atenção! O campo Agrupar deve ser preenchido!</source>
+            <translation>¡Atención! ¡El campo Agrupar debe completarse!</translation>
+        </message>
+        <message>
+            <source>Atenção! Este processo já está cadastrado para esta linha de produção!</source>
+            <translation>¡Atención! ¡Este proceso ya está registrado para esta línea de producción!</translation>
+        </message>
+        <message>
+            <source>Atenção! Para existir uma pesagem de saída marcada como Automática, é necessário ter um processo seguinte agrupado, cuja a Pesagem de Entrada seja Automática.</source>
+            <translation>¡Atención! Para que exista un pesaje de salida marcado como Automático, es necesario un proceso siguiente agrupado cuyo pesaje de entrada sea Automático.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GradeInsumos</name>
+        <message>
+            <source>Família</source>
+            <translation>Familia</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Descripción</translation>
+        </message>
+        <message>
+            <source>Grupo</source>
+            <translation>Grupo</translation>
+        </message>
+        <message>
+            <source>Conta Débito</source>
+            <translation>Cuenta débito</translation>
+        </message>
+        <message>
+            <source>&amp;Adiciona</source>
+            <translation>&amp;Agrega</translation>
+        </message>
+        <message>
+            <source>&amp;Exclui</source>
+            <translation>&amp;Excluye</translation>
+        </message>
+        <message>
+            <source>&amp;Modifica</source>
+            <translation>&amp;Modifica</translation>
+        </message>
+    </context>
+    <context>
+        <name>GradeInsumosRegras</name>
+        <message>
+            <source>É obrigatório informar o grupo! Por favor verifique!</source>
+            <translation>¡Es obligatorio informar el grupo! ¡Por favor verifique!</translation>
+        </message>
+        <message>
+            <source>É obrigatório informar a família! Por favor verifique!</source>
+            <translation>¡Es obligatorio informar la familia! ¡Por favor verifique!</translation>
+        </message>
+        <message>
+            <source>É obrigatório informar a conta contábil de débito! Por favor verifique!</source>
+            <translation>¡Es obligatorio informar la cuenta contable de débito! ¡Por favor verifique!</translation>
+        </message>
+        <message>
+            <source>Atenção! O grupo informado não está ativo! Por favor verifique!</source>
+            <translation>¡Atención! ¡El grupo informado no está activo! ¡Por favor verifique!</translation>
+        </message>
+        <message>
+            <source>Atenção! Este grupo já está cadastrado para esta linha de produção!</source>
+            <translation>¡Atención! ¡Este grupo ya está registrado para esta línea de producción!</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheIndicadores</name>
+        <message>
+            <source>Detalhes Linha de Produção - Indicadores</source>
+            <translation>Detalles línea de producción - Indicadores</translation>
+        </message>
+        <message>
+            <source>Indicador</source>
+            <translation>Indicador</translation>
+        </message>
+        <message>
+            <source>Segmento</source>
+            <translation>Segmento</translation>
+        </message>
+        <message>
+            <source>Limite Inferior</source>
+            <translation>Límite inferior</translation>
+        </message>
+        <message>
+            <source>Faixa Inicial</source>
+            <translation>Rango inicial</translation>
+        </message>
+        <message>
+            <source>Faixa Final</source>
+            <translation>Rango final</translation>
+        </message>
+        <message>
+            <source>Cor</source>
+            <translation>Color</translation>
+        </message>
+        <message>
+            <source>Inclui Item Indicador</source>
+            <translation>Incluye ítem de indicador</translation>
+        </message>
+        <message>
+            <source>Exclui Item Indicador</source>
+            <translation>Excluye ítem de indicador</translation>
+        </message>
+        <message>
+            <source>Altera Item Indicador</source>
+            <translation>Modifica ítem de indicador</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheIndicadoresItens</name>
+        <message>
+            <source>Detalhes Linha de Produção - Indicadores Itens</source>
+            <translation>Detalles línea de producción - Ítems de indicadores</translation>
+        </message>
+        <message>
+            <source>Segmento</source>
+            <translation>Segmento</translation>
+        </message>
+        <message>
+            <source>Limite Inferior</source>
+            <translation>Límite inferior</translation>
+        </message>
+        <message>
+            <source>Faixa Inicial</source>
+            <translation>Rango inicial</translation>
+        </message>
+        <message>
+            <source>Faixa Final</source>
+            <translation>Rango final</translation>
+        </message>
+        <message>
+            <source>Cor</source>
+            <translation>Color</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheInsumos</name>
+        <message>
+            <source>Linha Produção Insumos</source>
+            <translation>Insumos línea de producción</translation>
+        </message>
+        <message>
+            <source>Família</source>
+            <translation>Familia</translation>
+        </message>
+        <message>
+            <source>Grupo</source>
+            <translation>Grupo</translation>
+        </message>
+        <message>
+            <source>Conta Débito</source>
+            <translation>Cuenta débito</translation>
+        </message>
+        <message>
+            <source>Família não está cadastrada.</source>
+            <translation>La familia no está registrada.</translation>
+        </message>
+        <message>
+            <source>Grupo não está cadastrado ou não está ativo.</source>
+            <translation>El grupo no está registrado o no está activo.</translation>
+        </message>
+        <message>
+            <source>Conta Contabil não está ativa ou não está cadastrada.</source>
+            <translation>La cuenta contable no está activa o no está registrada.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheProcesso</name>
+        <message>
+            <source>Linha de Produção Detalhe Processos Produção</source>
+            <translation>Línea de producción - procesos de producción</translation>
+        </message>
+        <message>
+            <source>Imprimir Etiqueta</source>
+            <translation>Imprimir etiqueta</translation>
+        </message>
+        <message>
+            <source>Custeio - Análise Resultado</source>
+            <translation>Costeo - análisis de resultado</translation>
+        </message>
+        <message>
+            <source>Linha</source>
+            <translation>Línea</translation>
+        </message>
+        <message>
+            <source>Processo</source>
+            <translation>Proceso</translation>
+        </message>
+        <message>
+            <source>Sequência</source>
+            <translation>Secuencia</translation>
+        </message>
+        <message>
+            <source>Pesagem Entrada</source>
+            <translation>Pesaje de entrada</translation>
+        </message>
+        <message>
+            <source>Pesagem Saída</source>
+            <translation>Pesaje de salida</translation>
+        </message>
+        <message>
+            <source>Agrupar</source>
+            <translation>Agrupar</translation>
+        </message>
+        <message>
+            <source>Almoxarifado</source>
+            <translation>Almacén</translation>
+        </message>
+        <message>
+            <source>Cód.</source>
+            <translation>Cód.</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Estación de trabajo</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Nombre del equipo</translation>
+        </message>
+        <message>
+            <source>Produtos Relacionados</source>
+            <translation>Productos relacionados</translation>
+        </message>
+        <message>
+            <source>Estação de Trabalho Utilizadas no Processo</source>
+            <translation>Estaciones de trabajo utilizadas en el proceso</translation>
+        </message>
+        <message>
+            <source>Entrada</source>
+            <translation>Entrada</translation>
+        </message>
+        <message>
+            <source>Saída</source>
+            <translation>Salida</translation>
+        </message>
+        <message>
+            <source>Incluir terminais de entrada</source>
+            <translation>Incluir terminales de entrada</translation>
+        </message>
+        <message>
+            <source>Excluir terminais de entrada</source>
+            <translation>Excluir terminales de entrada</translation>
+        </message>
+        <message>
+            <source>Incluir terminais de saída</source>
+            <translation>Incluir terminales de salida</translation>
+        </message>
+        <message>
+            <source>Excluir terminais de saída</source>
+            <translation>Excluir terminales de salida</translation>
+        </message>
+        <message>
+            <source>Altera Terminal</source>
+            <translation>Modifica terminal</translation>
+        </message>
+        <message>
+            <source>Processo não cadastrado no sistema! Por favor, verifique! </source>
+            <translation>¡Proceso no registrado en el sistema! ¡Por favor, verifique! </translation>
+        </message>
+        <message>
+            <source>Almoxarifado não cadastrado no Sistema! Por favor, verifique! </source>
+            <translation>¡Almacén no registrado en el sistema! ¡Por favor, verifique! </translation>
+        </message>
+        <message>
+            <source>Deseja excluir o(s) registro(s) selecionado(s)?</source>
+            <translation>¿Desea excluir el/los registro(s) seleccionado(s)?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmación</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_LinhaProducaoDetalheProcessoTerminal</name>
+        <message>
+            <source>Detalhes Estação de Trabalho</source>
+            <translation>Detalles estación de trabajo</translation>
+        </message>
+        <message>
+            <source>Código</source>
+            <translation>Código</translation>
+        </message>
+        <message>
+            <source>Nome Computador</source>
+            <translation>Nombre del equipo</translation>
+        </message>
+        <message>
+            <source>Estação Trabalho</source>
+            <translation>Estación de trabajo</translation>
+        </message>
+        <message>
+            <source>Produto</source>
+            <translation>Producto</translation>
+        </message>
+        <message>
+            <source>Descrição</source>
+            <translation>Descripción</translation>
+        </message>
+        <message>
+            <source>Und</source>
+            <translation>Und</translation>
+        </message>
+        <message>
+            <source>Incluir Produtos</source>
+            <translation>Incluir productos</translation>
+        </message>
+        <message>
+            <source>Excluir Produtos</source>
+            <translation>Excluir productos</translation>
+        </message>
+        <message>
+            <source>Estação não cadastrada no Sistema ou já cadastrada para este processo!</source>
+            <translation>¡Estación no registrada en el sistema o ya registrada para este proceso!</translation>
+        </message>
+        <message>
+            <source>Deseja excluir o(s) registro(s) selecionado(s)?</source>
+            <translation>¿Desea excluir el/los registro(s) seleccionado(s)?</translation>
+        </message>
+        <message>
+            <source>Confirmação</source>
+            <translation>Confirmación</translation>
+        </message>
+    </context>
 </TS>

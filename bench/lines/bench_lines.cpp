@@ -1,0 +1,253 @@
+// The line windows against their bare statements, in the same run:
+//   ListFirstScreen    the line list over 10 000 lines: created, permissions read, query with
+//                      its references opened, model filled, first paint offscreen;
+//   EditorFirstScreen  the editor opened on a line with 200 processes (and a station each)
+//                      up to its first paint: users, processes, suppliers and rules;
+//   *Bare              the same statements through QSqlQuery, every row fetched.
+// SQLite always; PostgreSQL too when TORVA_TEST_PG names a server.
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "host/serverobjects/SchemaInstaller.h"
+#include "lines/SqlLinhaProducao.h"
+#include "lines/TF_LinhaProducao.h"
+#include "lines/TF_LinhaProducaoDetalhe.h"
+#include "lines/UsuariosLinhaProducao.h"
+
+#include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Lines = 10000;
+constexpr int Processes = 200;
+constexpr int EditedLine = 5000;
+
+std::unique_ptr<QTemporaryDir> tempDir;
+std::unique_ptr<Database> db;
+int current = -1;
+QString pgName;
+
+void run(Database &d, const QString &sql)
+{
+    QSqlQuery q(d.connection());
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+QStringList pgServer()
+{
+    const QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
+    return {"BACKEND=postgres", "SERVER NAME=" + url.host(),
+            "PORT=" + QString::number(url.port(5432)), "USER NAME=" + url.userName(),
+            "PASSWORD=" + url.password()};
+}
+
+QString pgMaintenanceDatabase()
+{
+    return QUrl(qEnvironmentVariable("TORVA_TEST_PG")).path().mid(1);
+}
+
+void insertRows(Database &d, const QString &sql, int count,
+                const std::function<QVariantList(int)> &values)
+{
+    QSqlQuery q(d.connection());
+    q.prepare(sql);
+    for (int r = 1; r <= count; ++r) {
+        const QVariantList v = values(r);
+        for (int i = 0; i < v.size(); ++i)
+            q.bindValue(i, v.at(i));
+        if (!q.exec())
+            qFatal("fill: %s", qPrintable(q.lastError().text()));
+    }
+}
+
+void fill(Database &d)
+{
+    SchemaInstaller::install(d);
+    d.startTransaction();
+    run(d, "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Matriz')");
+    run(d, "INSERT INTO torva_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa, ativo)"
+           " VALUES (10, 'Central', 1, 1)");
+    run(d, "INSERT INTO torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao,"
+           " codigo_empresa, ativa) VALUES (1, 31, 'Mão de Obra', 1, 1)");
+    run(d, "INSERT INTO torva_fis.historico (id_historico, codigo_historico, descricao)"
+           " VALUES (1, 101, 'Apropriação')");
+    insertRows(d,
+               "INSERT INTO torva_pcp.linha_producao (id_linha_producao, descricao, codigo_empresa,"
+               " codigo_fabrica, codigo_almoxarifado_producao, conta_debito_mao_obra,"
+               " id_historico_mao_obra, ativa, possui_etapas_producao, fornecedor_esteira_automat)"
+               " VALUES (?, ?, 1, ?, 10, 1, 1, 1, 1, 'Serial')",
+               Lines, [](int r) {
+                   return QVariantList{r, QStringLiteral("Linha %1").arg(r), QString::number(r % 10)};
+               });
+    insertRows(d, "INSERT INTO torva_pcp.processo (id_processo, descricao, ativo) VALUES (?, ?, 1)",
+               Processes, [](int r) { return QVariantList{r, QStringLiteral("Processo %1").arg(r)}; });
+    insertRows(d,
+               "INSERT INTO torva_pcp.linha_producao_processo (id_linha_producao_processo,"
+               " id_linha_producao, id_processo, sequencia, codigo_almoxarifado)"
+               " VALUES (?, ?, ?, ?, 10)",
+               Processes, [](int r) { return QVariantList{r, EditedLine, r, r}; });
+    insertRows(d,
+               "INSERT INTO torva_pcp.linha_producao_proc_terminal (id_linha_producao_proc_term,"
+               " id_linha_producao_processo, tipo) VALUES (?, ?, 'E')",
+               Processes, [](int r) { return QVariantList{r, r}; });
+    insertRows(d,
+               "INSERT INTO torva_pcp.usuario_linha_producao (id_usuario_linha_producao,"
+               " id_linha_producao, usuario) VALUES (?, ?, ?)",
+               20, [](int r) { return QVariantList{r, EditedLine, QStringLiteral("USUARIO%1").arg(r)}; });
+    d.commit();
+    // A plant with this many lines has statistics on them, as autovacuum would gather.
+    if (d.backend() == Dialect::Kind::PostgreSQL)
+        run(d, "ANALYZE");
+}
+
+void dropPg()
+{
+    if (pgName.isEmpty())
+        return;
+    Database admin("bench_admin");
+    admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
+    admin.open();
+    run(admin, "DROP DATABASE IF EXISTS " + pgName + " WITH (FORCE)");
+    pgName.clear();
+}
+
+bool use(int backend)
+{
+    if (current == backend)
+        return true;
+    db.reset();
+    dropPg();
+    current = -1;
+    if (backend == 1) {
+        if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG"))
+            return false;
+        pgName = QStringLiteral("torva_bench_lines_%1").arg(QCoreApplication::applicationPid());
+        Database admin("bench_admin");
+        admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
+        admin.open();
+        run(admin, "CREATE DATABASE " + pgName);
+        db = std::make_unique<Database>("Data_Base");
+        db->setParams(pgServer() + QStringList{"DATABASE=" + pgName});
+    } else {
+        tempDir = std::make_unique<QTemporaryDir>();
+        db = std::make_unique<Database>("Data_Base");
+        db->setParams({"BACKEND=sqlite", "DATABASE=" + tempDir->filePath("bench.db")});
+    }
+    db->open();
+    fill(*db);
+    current = backend;
+    return true;
+}
+
+int bareFetch(const QString &sql)
+{
+    QSqlQuery q(db->connection());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    const int n = q.record().count();
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+    }
+    return rows;
+}
+
+QString listSql()
+{
+    return SqlLinhaProducao::selecao(*db).join('\n').replace(":ativa", "1");
+}
+
+#define NEED_BACKEND                                                                       \
+    if (!use(int(state.range(0)))) {                                                       \
+        state.SkipWithError("backend not configured");                                     \
+        return;                                                                            \
+    }
+
+void ListFirstScreen(benchmark::State &state)
+{
+    NEED_BACKEND
+    for (auto _ : state) {
+        TF_LinhaProducao window;
+        window.show();
+        benchmark::DoNotOptimize(window.grab());
+        if (window.MainTable->recordCount() != Lines)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+void ListBare(benchmark::State &state)
+{
+    NEED_BACKEND
+    for (auto _ : state)
+        bareFetch(listSql());
+}
+
+void EditorFirstScreen(benchmark::State &state)
+{
+    NEED_BACKEND
+    TF_LinhaProducao list;
+    list.show();
+    list.MainTable->locate({QStringLiteral("ID_LINHA_PRODUCAO")}, {EditedLine});
+    for (auto _ : state) {
+        list.MainTable->edit();
+        list.F_Detalhe->show();
+        benchmark::DoNotOptimize(list.F_Detalhe->grab());
+        list.F_Detalhe->hide();
+        list.MainTable->cancel();
+    }
+}
+
+void EditorBare(benchmark::State &state)
+{
+    NEED_BACKEND
+    const QString id = QString::number(EditedLine);
+    for (auto _ : state) {
+        bareFetch(UsuariosLinhaProducao::selecao().replace(":ID_LINHA_PRODUCAO", id));
+        bareFetch("SELECT p.*, pr.descricao FROM torva_pcp.linha_producao_processo p"
+                  " LEFT JOIN torva_pcp.processo pr ON pr.id_processo = p.id_processo"
+                  " WHERE p.id_linha_producao = " + id + " ORDER BY p.sequencia");
+        bareFetch("SELECT * FROM torva_pcp.linha_producao_proc_terminal"
+                  " WHERE id_linha_producao_processo = 1");
+        bareFetch("SELECT * FROM torva_pcp.linha_producao_indicador WHERE id_linha_producao = " + id);
+        bareFetch("SELECT utiliza_ctb_custo FROM torva.config_torva");
+    }
+}
+
+BENCHMARK(ListBare)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ListFirstScreen)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(EditorBare)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(EditorFirstScreen)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ListBare)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ListFirstScreen)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(EditorBare)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(EditorFirstScreen)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        db.reset();
+        dropPg();
+    } catch (const DbError &e) {
+        qCritical("%s\n%s", qPrintable(e.message()), qPrintable(e.statement()));
+        return 1;
+    }
+    return 0;
+}
