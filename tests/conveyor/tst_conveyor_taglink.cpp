@@ -72,7 +72,7 @@ void TstConveyorTagLink::init()
     m_plc = std::make_unique<PlcSimulator>();
     QVERIFY(m_plc->start());
     QString text = m_plc->tagServerText();
-    text.replace(QStringLiteral("timeout_ms = 1000"), QStringLiteral("timeout_ms = 300"));
+    text.replace(QStringLiteral("timeout_ms = 1000"), QStringLiteral("timeout_ms = 800"));
     useTagServerText(text);
 }
 

@@ -66,7 +66,12 @@ QByteArray PortaPty::aguardar(qsizetype n, int limiteMs) const
 QByteArray PortaPty::aguardarSilencio(int silencioMs) const
 {
     // Silence means nothing new arrived AND nothing waits in the terminal unread: on a busy
-    // machine the reading thread may not have run yet when the writer already finished.
+    // machine the reading thread may not have run yet when the writer already finished. A
+    // first byte gets a longer grace, since a loaded machine may start the writing late.
+    QElapsedTimer relogio;
+    relogio.start();
+    while (recebido().isEmpty() && pendentes() == 0 && relogio.elapsed() < PrimeiroByteMs)
+        QThread::msleep(10);
     qsizetype antes = -1;
     QByteArray agora = recebido();
     while (agora.size() != antes || pendentes() > 0) {

@@ -23,6 +23,8 @@ public:
     QByteArray aguardarSilencio(int silencioMs = 150) const;
     // Bytes written to the terminal that the reading thread has not taken yet.
     int pendentes() const;
+    // How long aguardarSilencio waits for a first byte before calling the line silent.
+    static constexpr int PrimeiroByteMs = 1500;
 
 private:
     int m_master = -1;

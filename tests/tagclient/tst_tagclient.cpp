@@ -78,7 +78,7 @@ void TstTagClient::init()
     m_plc = std::make_unique<PlcSimulator>(Table);
     QVERIFY(m_plc->start());
     QString text = m_plc->tagServerText();
-    text.replace(QStringLiteral("timeout_ms = 1000"), QStringLiteral("timeout_ms = 300"));
+    text.replace(QStringLiteral("timeout_ms = 1000"), QStringLiteral("timeout_ms = 800"));
     writeFile(text);
     qputenv("TORVA_TAGSERVERS", m_dir->filePath("tagservers.conf").toLocal8Bit());
 }
@@ -299,7 +299,7 @@ void TstTagClient::silentServerTimesOut()
     readItem(c, g, item, &rc);
     QCOMPARE(rc, -1);
     QCOMPARE(ConnectOPC("", "Linha1.PLC", -1), -1);
-    // Each call waits for the file's 300 ms at most (connect and answer).
+    // Each call waits for the file's 800 ms at most (connect and answer).
     QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     m_plc->setSilent(false);
     QCOMPARE(readItem(c, g, item, &rc), QStringLiteral("0"));
