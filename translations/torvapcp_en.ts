@@ -315,10 +315,14 @@
         </message>
     </context>
     <context>
-        <name>EstacaoProducao</name>
+        <name>LigacaoEsteira</name>
         <message>
-            <source>A esteira "%1" desta linha não é atendida por esta estação (leitor e balança seriais).</source>
-            <translation>The "%1" conveyor of this line is not served by this station (serial reader and scale).</translation>
+            <source>Não foi possível abrir a porta de comunicação</source>
+            <translation>Could not open the communication port</translation>
+        </message>
+        <message>
+            <source>ERROR_9995: Tag referente ao servidor divergente ou não parametrizada</source>
+            <translation>ERROR_9995: Tag of the server differs or is not configured</translation>
         </message>
     </context>
     <context>

@@ -315,10 +315,14 @@
         </message>
     </context>
     <context>
-        <name>EstacaoProducao</name>
+        <name>LigacaoEsteira</name>
         <message>
-            <source>A esteira "%1" desta linha não é atendida por esta estação (leitor e balança seriais).</source>
-            <translation>La cinta "%1" de esta línea no es atendida por esta estación (lector y balanza seriales).</translation>
+            <source>Não foi possível abrir a porta de comunicação</source>
+            <translation>No fue posible abrir el puerto de comunicación</translation>
+        </message>
+        <message>
+            <source>ERROR_9995: Tag referente ao servidor divergente ou não parametrizada</source>
+            <translation>ERROR_9995: Tag del servidor divergente o no parametrizada</translation>
         </message>
     </context>
     <context>

@@ -162,6 +162,7 @@ private slots:
 
     void asuanUmaCaixaPorSinal();
     void asuanSinalPreso();
+    void asuanTextoRepetido();
     void asuanFalhasPartida_data();
     void asuanFalhasPartida();
     void asuanReinicioSemPerda();
@@ -283,6 +284,27 @@ void TestConveyorStation::asuanSinalPreso()
     servir(1500);
     parar(estacao);
     QCOMPARE(linhasDesde(antes).size(), 1);
+}
+
+// The PLC offers the previous box again with a fresh ready flag: nothing is recorded, but the
+// handshake goes on and the next box still comes.
+void TestConveyorStation::asuanTextoRepetido()
+{
+    PlcSimulator plc;
+    QVERIFY(plc.start());
+    escreverServidores(plc);
+    EstacaoProducao estacao(m_db->database());
+    QVERIFY2(iniciar(estacao, LinhaAsuan), qPrintable(estacao.mensagem()));
+    const double antes = ultimaChave();
+    const QString repetida = leitura(12, 9010021, 5, 12345);
+    plc.queueReading(repetida);
+    plc.queueReading(repetida);
+    plc.queueReading(leitura(12, 9010022, 5, 12345));
+    QVERIFY(aguardar(10000, [&] { return gravadas(9010022) == 1; }));
+    parar(estacao);
+    QCOMPARE(plc.readingsDelivered(), 3);
+    QCOMPARE(gravadas(9010021), 1);
+    QCOMPARE(linhasDesde(antes).size(), 2);
 }
 
 void TestConveyorStation::asuanFalhasPartida_data()

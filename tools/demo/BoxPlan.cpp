@@ -100,6 +100,8 @@ QString descricaoTipo(TipoCaixa tipo)
     case TipoCaixa::LeituraTamanhoErrado: return QStringLiteral("reader text of 24 characters");
     case TipoCaixa::LinhaNaoAtribuida:
         return QStringLiteral("pre-label of a line the station may not run");
+    case TipoCaixa::TextoRepetido: return QStringLiteral("conveyor repeats its last text");
+    case TipoCaixa::FalhaLeitorEsteira: return QStringLiteral("conveyor's own reading fault");
     }
     return {};
 }

@@ -16,6 +16,9 @@ enum class TipoCaixa {
     AmostraNaoColetada,
     LeituraTamanhoErrado,
     LinhaNaoAtribuida,
+    // Conveyor lines only.
+    TextoRepetido,      // the conveyor repeats its last text
+    FalhaLeitorEsteira, // the conveyor's own fault: no reading, no pieces
 };
 
 struct CaixaPlanejada
