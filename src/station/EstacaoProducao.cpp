@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 
 
 class EstacaoProducao::Saida : public SaidaEstacao
@@ -48,7 +49,12 @@ EstacaoProducao::~EstacaoProducao()
 {
     if (m_thread) {
         m_thread->Parar();
-        AguardarFim();
+        if (!AguardarFim()) {
+            // Every call the thread makes has its own time-out, so it does end: the thread
+            // uses this object, which must not go first.
+            qWarning("EstacaoProducao: the reading thread is slow to stop");
+            AguardarFim(-1);
+        }
         delete m_thread;
     }
     EncerrarLigacao();
@@ -101,14 +107,27 @@ ContextoEstacao EstacaoProducao::MontarContexto(Database &db, const Selecao &sel
 bool EstacaoProducao::Iniciar(const Selecao &selecao)
 {
     m_mensagem.clear();
+    // A start from the events served while the previous thread ends would delete the thread
+    // the outer start is waiting for.
+    if (m_iniciando)
+        return false;
+    const QScopedValueRollback<bool> iniciando(m_iniciando, true);
     if (m_thread) {
-        // A thread still finishing its last box: let it end before a new one starts.
-        disconnect(m_thread, nullptr, this, nullptr);
+        // A thread still finishing its last box: let it end before a new one starts. Its end
+        // notice, queued or still to come, belongs to a run that is over.
+        ++m_execucao;
         m_thread->Parar();
-        AguardarFim();
+        if (!AguardarFim()) {
+            // Still stuck: it keeps its link and the station stays stopped, never hung.
+            m_mensagem = QCoreApplication::translate(
+                "EstacaoProducao", "A leitura anterior ainda não terminou; tente novamente.");
+            emit monitor(m_mensagem);
+            return false;
+        }
         delete m_thread;
         m_dispositivos->Fechar();
     }
+    // The link goes only once no thread can use it.
     EncerrarLigacao();
     ContextoEstacao ctx = MontarContexto(m_db, selecao);
     if (ctx.linhaProducao.isEmpty())
@@ -159,7 +178,9 @@ bool EstacaoProducao::Iniciar(const Selecao &selecao)
         };
     }
     m_thread = new TThreadLeitura(ctx, criarFonte, *m_saida);
-    connect(m_thread, &QThread::finished, this, &EstacaoProducao::ExecutarDepoisThread);
+    const quint64 execucao = ++m_execucao;
+    connect(m_thread, &QThread::finished, this,
+            [this, execucao] { ExecutarDepoisThread(execucao); });
     m_thread->start();
     return true;
 }
@@ -185,7 +206,8 @@ bool EstacaoProducao::AguardarFim(int limiteMs)
     // keep serving events while waiting, or both would wait for ever.
     QDeadlineTimer prazo = limiteMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
                                         : QDeadlineTimer(limiteMs);
-    while (!m_thread->wait(QDeadlineTimer(10))) {
+    const QPointer<TThreadLeitura> thread = m_thread;
+    while (thread && !thread->wait(QDeadlineTimer(10))) {
         if (prazo.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -193,11 +215,14 @@ bool EstacaoProducao::AguardarFim(int limiteMs)
     return true;
 }
 
-void EstacaoProducao::ExecutarDepoisThread()
+void EstacaoProducao::ExecutarDepoisThread(quint64 execucao)
 {
-    if (sender() != m_thread)
+    if (execucao != m_execucao || !m_thread)
         return;
-    const bool comErro = m_thread && m_thread->vErroThread();
+    // finished comes from the thread just before it ends: the link may go only after that.
+    if (!m_thread->wait(QDeadlineTimer(LimiteFimMs)))
+        return;
+    const bool comErro = m_thread->vErroThread();
     m_dispositivos->Fechar();
     EncerrarLigacao();
     emit terminou(comErro);

@@ -45,7 +45,9 @@ public:
     // Asks the thread to stop: the box in hand finishes or is abandoned, nothing half-written.
     void Parar();
     // Waits for the reading thread to end; false on timeout.
-    bool AguardarFim(int limiteMs = -1);
+    bool AguardarFim(int limiteMs = LimiteFimMs);
+    // How long a stop may take: the box in hand plus the PLC and database time-outs.
+    static constexpr int LimiteFimMs = 60000;
 
     bool rodando() const;
     QString mensagem() const { return m_mensagem; }
@@ -70,8 +72,9 @@ signals:
     // The reading thread ended; comErro: an unexpected error ended it.
     void terminou(bool comErro);
 
-private slots:
-    void ExecutarDepoisThread();
+private:
+    // The end of the run numbered `execucao`; an older run's late notice is ignored.
+    void ExecutarDepoisThread(quint64 execucao);
 
 private:
     class Saida;
@@ -85,6 +88,10 @@ private:
     std::unique_ptr<DispositivosEstacao> m_dispositivos;
     std::unique_ptr<Saida> m_saida;
     QPointer<TThreadLeitura> m_thread;
+    // Numbers the runs: a thread's queued end notice may arrive after the thread was deleted
+    // and a new one made at the same address, so the pointer cannot tell them apart.
+    quint64 m_execucao = 0;
+    bool m_iniciando = false;
     QString m_mensagem;
     std::unique_ptr<LigacaoEsteira> m_ligacao;
     QString m_pastaBibliotecaTags;

@@ -467,7 +467,12 @@ void TF_ProducaoAutomatizada::closeEvent(QCloseEvent *event)
 {
     if (rodando()) {
         m_estacao->Parar();
-        m_estacao->AguardarFim();
+        if (!m_estacao->AguardarFim()) {
+            // The thread still uses the station: the window stays until it ends.
+            Monitoragem(tr("A leitura ainda não terminou; feche novamente."));
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

@@ -16,6 +16,7 @@
 #include "station/EsteiraBibliotecaTags.h"
 #include "station/EsteiraErros.h"
 #include "station/EsteiraServidorConversor.h"
+#include "station/EsteiraTagLink.h"
 #include "station/LigacaoEsteira.h"
 #include "station/TF_ProducaoAutomatizada.h"
 
@@ -166,6 +167,7 @@ private slots:
     void asuanFalhasPartida_data();
     void asuanFalhasPartida();
     void asuanReinicioSemPerda();
+    void asuanReinicioComFimPendente();
 
     void aplipack();
     void todasUsaPrimeiraLinhaAplipack();
@@ -453,6 +455,35 @@ void TestConveyorStation::asuanReinicioSemPerda()
         QCOMPARE(gravadas(pre), 1);
     QCOMPARE(linhasDesde(antes).size(), pres.size());
     QCOMPARE(plc.readingsDelivered(), pres.size());
+    QCOMPARE(plc.tag(QStringLiteral("Esteira.DSR")), 0);
+}
+
+// Restarts whose previous thread has already ended: its end notice is still queued when the
+// new thread starts, and the new thread may sit at the old one's address. That notice must
+// not close the new thread's link nor report the new run as ended.
+void TestConveyorStation::asuanReinicioComFimPendente()
+{
+    PlcSimulator plc;
+    QVERIFY(plc.start());
+    escreverServidores(plc);
+    EstacaoProducao estacao(m_db->database());
+    QVERIFY2(iniciar(estacao, LinhaAsuan), qPrintable(estacao.mensagem()));
+    int terminadas = 0;
+    connect(&estacao, &EstacaoProducao::terminou, this, [&] { ++terminadas; });
+    for (int i = 0; i < 10; ++i) {
+        estacao.Parar();
+        QVERIFY(estacao.thread()->wait(20000));
+        QVERIFY2(iniciar(estacao, LinhaAsuan), qPrintable(estacao.mensagem()));
+        servir(30);
+        QVERIFY(estacao.rodando());
+        QCOMPARE(estacao.fornecedorEsteira(), QStringLiteral("Asuan"));
+        QVERIFY(estacao.ligacao()->tagLink()->conectado());
+    }
+    QCOMPARE(terminadas, 0);
+    plc.queueReading(leitura(12, 9010030, 5, 12345));
+    QVERIFY(aguardar(10000, [&] { return gravadas(9010030) == 1; }));
+    parar(estacao);
+    QCOMPARE(terminadas, 1);
     QCOMPARE(plc.tag(QStringLiteral("Esteira.DSR")), 0);
 }
 
