@@ -160,6 +160,10 @@
     <context>
         <name>TF_ProducaoAutomatizada</name>
         <message>
+            <source>A leitura ainda não terminou; feche novamente.</source>
+            <translation>The reading has not finished yet; close again.</translation>
+        </message>
+        <message>
             <source>Erro</source>
             <translation>Error</translation>
         </message>
@@ -842,6 +846,13 @@
         <message>
             <source>Fechar a tela</source>
             <translation>Close the screen</translation>
+        </message>
+    </context>
+    <context>
+        <name>EstacaoProducao</name>
+        <message>
+            <source>A leitura anterior ainda não terminou; tente novamente.</source>
+            <translation>The previous reading has not finished yet; try again.</translation>
         </message>
     </context>
 </TS>

@@ -160,6 +160,10 @@
     <context>
         <name>TF_ProducaoAutomatizada</name>
         <message>
+            <source>A leitura ainda não terminou; feche novamente.</source>
+            <translation>La lectura aún no ha terminado; cierre de nuevo.</translation>
+        </message>
+        <message>
             <source>Erro</source>
             <translation>Error</translation>
         </message>
@@ -842,6 +846,13 @@
         <message>
             <source>Fechar a tela</source>
             <translation>Cerrar la pantalla</translation>
+        </message>
+    </context>
+    <context>
+        <name>EstacaoProducao</name>
+        <message>
+            <source>A leitura anterior ainda não terminou; tente novamente.</source>
+            <translation>La lectura anterior aún no ha terminado; inténtelo de nuevo.</translation>
         </message>
     </context>
 </TS>
