@@ -251,6 +251,10 @@
             <source>Processando Retorno...</source>
             <translation>Processing Reply...</translation>
         </message>
+        <message>
+            <source>A leitura ainda não terminou; feche novamente.</source>
+            <translation>The reading has not finished yet; close again.</translation>
+        </message>
     </context>
     <context>
         <name>ModeloGradeProducao</name>
@@ -319,6 +323,10 @@
         <message>
             <source>A esteira "%1" desta linha não é atendida por esta estação (leitor e balança seriais).</source>
             <translation>The "%1" conveyor of this line is not served by this station (serial reader and scale).</translation>
+        </message>
+        <message>
+            <source>A leitura anterior ainda não terminou; tente novamente.</source>
+            <translation>The previous reading has not finished yet; try again.</translation>
         </message>
     </context>
     <context>
@@ -2021,6 +2029,17 @@
         <message>
             <source>Confirmação</source>
             <translation>Confirmation</translation>
+        </message>
+    </context>
+    <context>
+        <name>LigacaoEsteira</name>
+        <message>
+            <source>Não foi possível abrir a porta de comunicação</source>
+            <translation>Could not open the communication port</translation>
+        </message>
+        <message>
+            <source>ERROR_9995: Tag referente ao servidor divergente ou não parametrizada</source>
+            <translation>ERROR_9995: Tag of the server differs or is not configured</translation>
         </message>
     </context>
 </TS>

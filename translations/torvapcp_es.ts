@@ -251,6 +251,10 @@
             <source>Processando Retorno...</source>
             <translation>Procesando Retorno...</translation>
         </message>
+        <message>
+            <source>A leitura ainda não terminou; feche novamente.</source>
+            <translation>La lectura aún no ha terminado; cierre de nuevo.</translation>
+        </message>
     </context>
     <context>
         <name>ModeloGradeProducao</name>
@@ -319,6 +323,10 @@
         <message>
             <source>A esteira "%1" desta linha não é atendida por esta estação (leitor e balança seriais).</source>
             <translation>La cinta "%1" de esta línea no es atendida por esta estación (lector y balanza seriales).</translation>
+        </message>
+        <message>
+            <source>A leitura anterior ainda não terminou; tente novamente.</source>
+            <translation>La lectura anterior aún no ha terminado; inténtelo de nuevo.</translation>
         </message>
     </context>
     <context>
@@ -2021,6 +2029,17 @@
         <message>
             <source>Confirmação</source>
             <translation>Confirmación</translation>
+        </message>
+    </context>
+    <context>
+        <name>LigacaoEsteira</name>
+        <message>
+            <source>Não foi possível abrir a porta de comunicação</source>
+            <translation>No fue posible abrir el puerto de comunicación</translation>
+        </message>
+        <message>
+            <source>ERROR_9995: Tag referente ao servidor divergente ou não parametrizada</source>
+            <translation>ERROR_9995: Tag del servidor divergente o no parametrizada</translation>
         </message>
     </context>
 </TS>

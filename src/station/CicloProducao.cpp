@@ -44,6 +44,7 @@ CicloProducao::CicloProducao(ContextoEstacao &contexto, FonteCaixa &fonte, Saida
                              std::atomic<bool> &pararSolicitado)
     : parar(pararSolicitado), m_ctx(contexto), m_fonte(fonte), m_saida(saida)
 {
+    m_fonte.FStringAnterior = &FStringAnterior;
     regrasOrdemProduto = ValidarRegrasOrdemProduto;
     separacaoLote = SepararLote;
     // One copy in the item's language; its result changes nothing for the box.
@@ -53,9 +54,16 @@ CicloProducao::CicloProducao(ContextoEstacao &contexto, FonteCaixa &fonte, Saida
     };
 }
 
-void CicloProducao::Execute()
+void CicloProducao::Aguardando()
 {
     m_saida.status(m_fonte.textoAguardando());
+    if (!parar)
+        m_fonte.Aguardando();
+}
+
+void CicloProducao::Execute()
+{
+    Aguardando();
     FStringAnterior.clear();
     m_ctx.semear(std::random_device{}());
     try {
@@ -166,12 +174,15 @@ CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
     estado.FRetorno = leitura;
     if (leitura.isEmpty() && estado.vERRO.isEmpty())
         return Desfecho::SemCaixa;
-    if (!leitura.isEmpty() && m_fonte.ignoraLeituraRepetida() && leitura == FStringAnterior)
+    // An error word is refused each time it comes; only a box reading repeats.
+    if (!leitura.isEmpty() && estado.vERRO.isEmpty() && m_fonte.ignoraLeituraRepetida()
+        && leitura == FStringAnterior)
         return Desfecho::SemCaixa;
 
     if (!leitura.isEmpty()) {
         m_ctx.monitorar(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + leitura);
         m_saida.status(m_fonte.textoSincronizar());
+        m_fonte.Sincronizar();
         if (m_fonte.ignoraLeituraRepetida())
             FStringAnterior = leitura;
     }
@@ -227,7 +238,7 @@ CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
                             + estado.FNumeroCaixa.trimmed());
         }
         m_fonte.CaixaGravada(estado);
-        m_saida.status(m_fonte.textoAguardando());
+        Aguardando();
         m_saida.atualizarGrade();
         return Desfecho::Gravada;
     }
@@ -240,7 +251,7 @@ CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
     if (estado.vImprimiEtiquetaErro == 1 && imprimirEtiquetaErro && idLog != 0)
         imprimirEtiquetaErro(idLog);
     m_fonte.CaixaRecusada(estado);
-    m_saida.status(m_fonte.textoAguardando());
+    Aguardando();
     m_saida.atualizarGrade();
     return Desfecho::Recusada;
 }

@@ -54,6 +54,8 @@ public:
     std::function<void(double idProducaoAutomatica)> imprimirEtiquetaErro;
 
 private:
+    // Status "waiting" and the source's ready flag (not once a stop was asked).
+    void Aguardando();
     void Refusar();
     void FalhaInesperada(const QString &texto);
 

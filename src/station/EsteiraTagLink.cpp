@@ -182,6 +182,7 @@ bool EsteiraTagLink::lerItem(int indice, QString *valor)
 
 QString EsteiraTagLink::LerDadosCaixa(QString &vERRO, const QString &FStringAnterior)
 {
+    m_leituraRepetida = false;
     monitorar(QStringLiteral("Info: Aguardando DTR = 1 para inciar leitura da tag's "
                              "\"GetValue myitemdata99\""));
     QString pronto;
@@ -223,8 +224,10 @@ QString EsteiraTagLink::LerDadosCaixa(QString &vERRO, const QString &FStringAnte
     }
     monitorar(QStringLiteral("String Lida Atual = ") + leitura);
     monitorar(QStringLiteral("FStringAnterior = ") + FStringAnterior);
-    if (leitura == FStringAnterior)
+    if (!leitura.isEmpty() && leitura == FStringAnterior) {
+        m_leituraRepetida = true;
         leitura.clear();
+    }
     monitorar(QStringLiteral("Valor Retorno Balanca: ") + leitura);
     return leitura;
 }

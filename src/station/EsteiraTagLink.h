@@ -76,6 +76,9 @@ public:
     // unreadable, only the first look gives ERROR_9996; the others are empty.
     QString LerDadosCaixa(QString &vERRO, const QString &FStringAnterior);
 
+    // The last LerDadosCaixa found the ready flag up with the previous reading again.
+    bool leituraRepetida() const { return m_leituraRepetida; }
+
     // Removes the items and the group and disconnects; safe to call twice.
     void DesconectarThread();
 
@@ -96,6 +99,7 @@ private:
     int m_intervaloEspera = 20;
 
     std::atomic<bool> m_identificadorFalhando = false;
+    std::atomic<bool> m_leituraRepetida = false;
     std::atomic<int> myconnectionhandle = -1;
     std::atomic<int> mygrouphandle = -1;
     mutable std::mutex m_mutex; // guards the item handles, the item list and the last values

@@ -33,6 +33,14 @@ public:
     // Conveyors repeat their last message: a reading equal to the previous one is no box.
     virtual bool ignoraLeituraRepetida() const { return false; }
 
+    // The handshake with the box's source: ready for the next box / busy with this one.
+    // Called on the reading thread, together with the status texts above.
+    virtual void Aguardando() {}
+    virtual void Sincronizar() {}
+
+    // The cycle's last box reading (set by the cycle), for sources that compare with it.
+    const QString *FStringAnterior = nullptr;
+
     // The cycle starts a box: forget the device texts of the previous one.
     virtual void NovaCaixa() {}
     // The run ends: stop listening to the devices.

@@ -2,6 +2,8 @@
 
 #include "ConsultasEstacao.h"
 #include "EstacaoProducao.h"
+#include "EsteiraFornecedor.h"
+#include "EsteiraReinicioAsuan.h"
 #include "ModeloGradeProducao.h"
 #include "RelatorioErros.h"
 #include "TThreadLeitura.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -102,6 +105,9 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget *parent)
             &TF_ProducaoAutomatizada::btnatualizarClick);
     connect(m_estacao.get(), &EstacaoProducao::terminou, this,
             &TF_ProducaoAutomatizada::ExecutarDepoisThread);
+    TimerThread = new QTimer(this);
+    TimerThread->setInterval(intervaloReinicioAsuanMs());
+    connect(TimerThread, &QTimer::timeout, this, &TF_ProducaoAutomatizada::TimerThreadTimer);
 }
 
 TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada() = default;
@@ -267,6 +273,13 @@ void TF_ProducaoAutomatizada::FormShow()
     cbMonitorarClick();
     Q_Empresa->setSql(ConsultasEstacao::sqlEmpresa(m_db));
     Q_Empresa->open();
+    try {
+        m_todas = EsteiraDeteccaoTodas::detectar(m_db, UsuarioBanco());
+    } catch (const DbError &e) {
+        // Detected again when "TODAS" starts.
+        m_todas.reset();
+        Monitoragem(e.message());
+    }
     {
         const QSignalBlocker bloqueio(DBLookupComboBox1);
         DBLookupComboBox1->clear();
@@ -281,6 +294,8 @@ void TF_ProducaoAutomatizada::FormShow()
     edtestacao->setText(NomeTerminal());
     Q_EmpresaAfterScroll();
     edtprogresso->setText(tr("Aguardando iniciar o processo..."));
+    TimerThread->stop();
+    TimerThread->setInterval(intervaloReinicioAsuanMs());
     showMaximized();
     btnatualizarClick();
 }
@@ -336,6 +351,8 @@ void TF_ProducaoAutomatizada::btnInicioClick()
     s.idLinha = linhaSelecionada();
     s.data = cxDateEdit1->date();
     s.nomeEstacao = edtestacao->text();
+    if (s.idLinha == 0)
+        s.todas = m_todas;
     if (Q_Processo->isActive() && !Q_Processo->isEmpty())
         for (int i = 0; i < Q_Processo->fieldCount(); ++i)
             s.processo.insert(Q_Processo->field(i).name().toLower(), Q_Processo->field(i).value());
@@ -362,8 +379,11 @@ void TF_ProducaoAutomatizada::ControlarProcesso(bool iniciar)
         colorirPainel(Vermelho);
         DBLookupComboBox1->setEnabled(false);
         cxDateEdit1->setEnabled(false);
+        if (m_estacao->fornecedorEsteira() == EsteiraFornecedor::Asuan())
+            TimerThread->start();
         return;
     }
+    TimerThread->stop();
     setWindowFlag(Qt::WindowSystemMenuHint, true);
     setWindowFlag(Qt::WindowCloseButtonHint, true);
     show();
@@ -374,6 +394,16 @@ void TF_ProducaoAutomatizada::ControlarProcesso(bool iniciar)
     DBLookupComboBox1->setEnabled(true);
     cxDateEdit1->setEnabled(true);
     HabilitarInicio();
+}
+
+// The PLC tag link of an "Asuan" station is renewed now and then: stop, then start with a
+// new reading thread. The box in hand is finished before the new thread starts.
+void TF_ProducaoAutomatizada::TimerThreadTimer()
+{
+    if (btnInicio->text() != tr("Parar"))
+        return;
+    btnInicioClick();
+    btnInicioClick();
 }
 
 void TF_ProducaoAutomatizada::ExecutarDepoisThread(bool comErro)
@@ -444,7 +474,12 @@ void TF_ProducaoAutomatizada::closeEvent(QCloseEvent *event)
 {
     if (rodando()) {
         m_estacao->Parar();
-        m_estacao->AguardarFim();
+        if (!m_estacao->AguardarFim()) {
+            // The thread still uses the station: the window stays until it ends.
+            Monitoragem(tr("A leitura ainda não terminou; feche novamente."));
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

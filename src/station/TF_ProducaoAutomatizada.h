@@ -1,7 +1,10 @@
 #pragma once
 
+#include "EsteiraDeteccaoTodas.h"
+
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class Database;
 class EstacaoProducao;
@@ -16,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 class QToolButton;
 
 // The automated production station's window: line and date, start and stop (button or F10),
@@ -37,6 +41,7 @@ public slots:
     void btnInicioClick();
     void ControlarProcesso(bool iniciar);
     void ExecutarDepoisThread(bool comErro);
+    void TimerThreadTimer();
     void btnatualizarClick();
     void btnTabelaErrosClick();
     void cbMonitorarClick();
@@ -63,6 +68,10 @@ private:
     std::unique_ptr<Query> Q_Processo;
     ModeloGradeProducao *m_modelo = nullptr;
     bool m_mostrado = false;
+    // The conveyor "TODAS" would run, found when the window was shown.
+    std::optional<EsteiraDeteccaoTodas::Deteccao> m_todas;
+    // Restarts the reading thread of a running "Asuan" station.
+    QTimer *TimerThread = nullptr;
 
     QLabel *lblLinha = nullptr;
     QLabel *lblData = nullptr;

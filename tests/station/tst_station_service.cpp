@@ -3,6 +3,7 @@
 // starts print the station's message and exit non-zero.
 
 #include "TestDatabase.h"
+#include "ConveyorClientSimulator.h"
 
 #include "ReaderSimulator.h"
 #include "ScaleSimulator.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QTcpServer>
 #include <QtTest>
 #include <csignal>
 
@@ -96,6 +98,7 @@ private slots:
     void partidaRecusada();
     void paradaPorSinal();
     void morteNoMeioDoLote();
+    void linhaEsteira();
 
 private:
     QString urlBanco() const;
@@ -173,6 +176,7 @@ std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra)
     env.insert(QStringLiteral("TORVA_PORTS_INI"), m_ini);
     env.insert(QStringLiteral("TMPDIR"), m_tmp.path());
     env.insert(QStringLiteral("TORVA_ERROR_SOUND"), m_tmp.filePath(QStringLiteral("sem-som.wav")));
+    env.insert(QStringLiteral("TORVA_TAGSERVERS"), m_tmp.filePath(QStringLiteral("nenhum.conf")));
     p->setProcessEnvironment(env);
     QStringList args{QStringLiteral("--db"), urlBanco(), QStringLiteral("--line"),
                      QStringLiteral("905"), QStringLiteral("--station"), QStringLiteral("DEMO")};
@@ -210,8 +214,10 @@ void TestStationService::partidaRecusada_data()
                                << "ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.";
     QTest::newRow("unknown line") << QStringList{"--line", "999"}
                                   << "Linha de produção 999 não encontrada";
-    QTest::newRow("conveyor line") << QStringList{"--line", "902"}
-                                   << "A esteira \"Aplipack\" desta linha não é atendida";
+    // No tag server file: the PLC of the Asuan line cannot be reached.
+    QTest::newRow("conveyor PLC not answering")
+        << QStringList{"--line", "901"}
+        << "ERROR_9995: Tag referente ao servidor divergente ou não parametrizada";
 }
 
 void TestStationService::partidaRecusada()
@@ -270,6 +276,38 @@ void TestStationService::morteNoMeioDoLote()
                                               " where mensagem_erro = 'Gerado Lote Entrada'"))
                              .toInt();
     QVERIFY(recorded >= 7);
+}
+
+// A conveyor line runs headless too: the WR conveyor connects, its box is recorded, and a
+// stop ends the process cleanly.
+void TestStationService::linhaEsteira()
+{
+    if (!m_db)
+        QSKIP("no database");
+    quint16 porta = 0;
+    {
+        QTcpServer livre;
+        QVERIFY(livre.listen(QHostAddress::LocalHost, 0));
+        porta = livre.serverPort();
+    }
+    Query q;
+    q.setSql(QStringLiteral("update torva_pcp.linha_producao set port_automatizacao = :p"
+                            " where id_linha_producao = 904"));
+    q.setParam(QStringLiteral("p"), porta);
+    TORVA_VERIFY_DB(q.execSQL());
+    auto p = iniciar({QStringLiteral("--line"), QStringLiteral("904")});
+    QVERIFY(p->waitForStarted());
+    ConveyorClientSimulator esteira;
+    QVERIFY(aguardar(10000, [&] {
+        return esteira.connectToStation(QStringLiteral("127.0.0.1"), porta, 200);
+    }));
+    const int antes = registros();
+    QVERIFY(esteira.send(QStringLiteral("0000000120009040003R1005%12345g")));
+    QVERIFY(aguardar(10000, [&] { return registros() > antes; }));
+    ::kill(pid_t(p->processId()), SIGTERM);
+    QVERIFY(p->waitForFinished(20000));
+    QCOMPARE(p->exitCode(), 0);
+    QCOMPARE(falhasIntegridade(), QString());
 }
 
 QTEST_MAIN(TestStationService)

@@ -139,6 +139,8 @@ QString descricaoTipo(TipoCaixa tipo)
     case TipoCaixa::SemOrdem: return QStringLiteral("product without any order");
     case TipoCaixa::PesoPadrao: return QStringLiteral("standard-weight product");
     case TipoCaixa::Amostra: return QStringLiteral("first box of a lot, taken as a sample");
+    case TipoCaixa::TextoRepetido: return QStringLiteral("conveyor repeats its last text");
+    case TipoCaixa::FalhaLeitorEsteira: return QStringLiteral("conveyor's own reading fault");
     }
     return {};
 }

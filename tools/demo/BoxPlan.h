@@ -26,6 +26,9 @@ enum class TipoCaixa {
     SemOrdem,
     PesoPadrao,
     Amostra,
+    // Conveyor lines only.
+    TextoRepetido,      // the conveyor repeats its last text
+    FalhaLeitorEsteira, // the conveyor's own fault: no reading, no pieces
 };
 
 struct CaixaPlanejada

@@ -24,7 +24,12 @@ DemoOptions DemoOptions::parse(const QStringList &arguments)
                                       QStringLiteral("Weighing window per box (default: the "
                                                      "line's timeout_pesagem)."),
                                       QStringLiteral("ms"), QStringLiteral("0"));
-    parser.addOptions({db, boxes, out, weighing});
+    const QCommandLineOption variant(
+        QStringLiteral("variant"),
+        QStringLiteral("Which line runs: serial (reader and scale), or the conveyor of "
+                       "asuan, aplipack, torfresma or wr against its simulator."),
+        QStringLiteral("name"), QStringLiteral("serial"));
+    parser.addOptions({db, boxes, out, weighing, variant});
     parser.process(arguments); // --help and unknown options end the program here
 
     DemoOptions o;
@@ -49,6 +54,12 @@ DemoOptions DemoOptions::parse(const QStringList &arguments)
     o.weighingMs = parser.value(weighing).toInt(&ok);
     if (!ok || o.weighingMs < 0 || o.weighingMs > 60000) {
         o.error = QStringLiteral("--weighing-ms takes a number from 0 to 60000");
+        return o;
+    }
+    o.variant = parser.value(variant).toLower();
+    static const QStringList variantes = {"serial", "asuan", "aplipack", "torfresma", "wr"};
+    if (!variantes.contains(o.variant)) {
+        o.error = QStringLiteral("--variant takes one of: ") + variantes.join(QStringLiteral(", "));
         return o;
     }
     if (parser.isSet(out))

@@ -10,6 +10,8 @@ QString veredito(const ResultadoCaixa &r)
 {
     if (!r.respondeu)
         return QStringLiteral("no answer from the station");
+    if (r.mensagens.isEmpty())
+        return QStringLiteral("nothing recorded (no new box)");
     QStringList partes;
     for (const QString &m : r.mensagens) {
         if (m == QLatin1String("Gerado Lote Entrada"))
@@ -27,7 +29,7 @@ QString veredito(const ResultadoCaixa &r)
 void DemoReport::imprimir(const QList<ResultadoCaixa> &resultados, const QString &porta,
                           const QString &arquivoPorta, int mensagensMostradas)
 {
-    int gravadas = 0, recusadas = 0, semEtiqueta = 0, semResposta = 0;
+    int gravadas = 0, recusadas = 0, semEtiqueta = 0, semResposta = 0, ignoradas = 0;
     Monitor::plain();
     Monitor::plain(QStringLiteral("Batch summary (verdicts from the station's log rows):"));
     for (const ResultadoCaixa &r : resultados) {
@@ -38,6 +40,8 @@ void DemoReport::imprimir(const QList<ResultadoCaixa> &resultados, const QString
                            .arg(veredito(r)));
         if (!r.respondeu)
             ++semResposta;
+        else if (r.mensagens.isEmpty())
+            ++ignoradas;
         else if (r.mensagens.contains(QStringLiteral("Gerado Lote Entrada")))
             r.mensagens.filter(QStringLiteral("ERROR_9992")).isEmpty() ? ++gravadas : ++semEtiqueta;
         else
@@ -58,5 +62,7 @@ void DemoReport::imprimir(const QList<ResultadoCaixa> &resultados, const QString
                        .arg(gravadas)
                        .arg(recusadas)
                        .arg(semEtiqueta)
-                       .arg(semResposta));
+                       .arg(semResposta)
+                       + (ignoradas ? QStringLiteral(", %1 repeated texts ignored").arg(ignoradas)
+                                    : QString()));
 }

@@ -5,8 +5,11 @@
 // is what the station wrote in its log.
 //
 //   torva-demo --db PATH|postgresql://... [--boxes N] [--out DIR] [--weighing-ms MS]
+//              [--variant serial|asuan|aplipack|torfresma|wr]
+// A conveyor variant runs the line of that supplier against its simulator instead.
 
 #include "BoxPlan.h"
+#include "ConveyorDemo.h"
 #include "ConsoleDialogService.h"
 #include "DemoDatabase.h"
 #include "DemoDevices.h"
@@ -194,7 +197,9 @@ int main(int argc, char **argv)
     }
     ConsoleDialogService dialogos;
     DialogService::install(&dialogos);
-    const int resultado = executar(opcoes, dialogos);
+    const int resultado = opcoes.variant == QLatin1String("serial")
+                              ? executar(opcoes, dialogos)
+                              : ConveyorDemo::executar(opcoes, dialogos);
     DialogService::install(nullptr);
     return resultado;
 }

@@ -2,7 +2,11 @@
 
 #include "Monitor.h"
 
+#include "station/EsteiraFornecedor.h"
+#include "station/EsteiraReinicioAsuan.h"
+
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "framework/ServerFunctions.h"
 #include "host/serverobjects/ServerObjects.h"
@@ -32,7 +36,30 @@ ServicoEstacao::ServicoEstacao(Database &db, QObject *parent)
 {
     connect(&m_estacao, &EstacaoProducao::monitor, this, [](const QString &t) { Monitor::line(t); });
     connect(&m_estacao, &EstacaoProducao::terminou, this,
-            [this](bool comErro) { emit encerrado(comErro ? 3 : 0); });
+            [this](bool comErro) {
+                m_reinicio.stop();
+                emit encerrado(comErro ? 3 : 0);
+            });
+    m_reinicio.setInterval(intervaloReinicioAsuanMs());
+    connect(&m_reinicio, &QTimer::timeout, this, &ServicoEstacao::reiniciar);
+}
+
+// An "Asuan" station renews its PLC tag link now and then, as the window does: the box in
+// hand is finished, then a new reading thread starts.
+void ServicoEstacao::reiniciar()
+{
+    m_estacao.Parar();
+    bool iniciou = false;
+    try {
+        iniciou = m_estacao.Iniciar(m_selecao);
+    } catch (const DbError &e) {
+        Monitor::line(e.message());
+    }
+    if (!iniciou) {
+        m_reinicio.stop();
+        Monitor::line(m_estacao.mensagem());
+        emit encerrado(3);
+    }
 }
 
 bool ServicoEstacao::iniciar(int linha, const QDate &data, const QString &estacao)
@@ -42,6 +69,9 @@ bool ServicoEstacao::iniciar(int linha, const QDate &data, const QString &estaca
     s.data = data.isValid() ? data : DataHoraServidor().date();
     s.nomeEstacao = estacao;
     if (m_estacao.Iniciar(s)) {
+        m_selecao = s;
+        if (m_estacao.fornecedorEsteira() == EsteiraFornecedor::Asuan())
+            m_reinicio.start();
         Monitor::line(QStringLiteral("Aguardando a pesagem..."));
         return true;
     }
@@ -55,5 +85,6 @@ bool ServicoEstacao::iniciar(int linha, const QDate &data, const QString &estaca
 
 void ServicoEstacao::parar()
 {
+    m_reinicio.stop();
     m_estacao.Parar();
 }

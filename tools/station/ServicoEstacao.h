@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 class Database;
@@ -32,7 +33,11 @@ signals:
     void encerrado(int codigo);
 
 private:
+    void reiniciar();
+
     Database &m_db;
     EstacaoProducao m_estacao;
     QString m_mensagem;
+    EstacaoProducao::Selecao m_selecao;
+    QTimer m_reinicio;
 };

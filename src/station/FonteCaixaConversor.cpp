@@ -1,0 +1,46 @@
+#include "FonteCaixaConversor.h"
+
+#include "ContextoEstacao.h"
+#include "EsteiraMensagens.h"
+#include "EsteiraServidorConversor.h"
+
+FonteCaixaConversor::FonteCaixaConversor(ContextoEstacao &contexto,
+                                         EsteiraTextoRecebido &ultimoTexto,
+                                         EsteiraServidorConversor &servidor,
+                                         const std::atomic<bool> &parar)
+    : m_fornecedor(contexto.vEsteira), m_servidor(servidor), m_parar(parar),
+      m_leitura(contexto.vEsteira, &ultimoTexto,
+                [&contexto](const QString &t) { contexto.monitorar(t); })
+{
+}
+
+QString FonteCaixaConversor::LerDadosCaixa(TEstadoCaixa &estado)
+{
+    const EsteiraLeituraConversor::Leitura r = m_leitura.LerDadosCaixa(
+        FStringAnterior ? *FStringAnterior : QString(), [this] { return m_parar.load(); });
+    if (!r.vERRO.isEmpty())
+        estado.vERRO = r.vERRO;
+    return r.leitura;
+}
+
+void FonteCaixaConversor::responder(const QString &resposta)
+{
+    // An empty answer: this supplier expects none for the outcome.
+    if (!resposta.isEmpty())
+        m_servidor.responder(resposta);
+}
+
+void FonteCaixaConversor::CaixaGravada(const TEstadoCaixa &)
+{
+    responder(EsteiraMensagens::respostaCaixaGravada(m_fornecedor));
+}
+
+void FonteCaixaConversor::CaixaRecusada(const TEstadoCaixa &estado)
+{
+    responder(EsteiraMensagens::respostaCaixaRecusada(m_fornecedor, estado.vERRO));
+}
+
+void FonteCaixaConversor::FalhaCiclo(const TEstadoCaixa &estado, const QString &textoFalha)
+{
+    responder(EsteiraMensagens::respostaFalhaGeral(m_fornecedor, estado.vERRO, textoFalha));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "EsteiraLeituraConversor.h"
+#include "FonteCaixa.h"
+
+#include <atomic>
+
+struct ContextoEstacao;
+class EsteiraServidorConversor;
+class EsteiraTextoRecebido;
+
+// Box readings of a "Torfresma" or "WR Automação" conveyor, a client of the station's server
+// socket: each text it sends is a box reading or an error word, and the outcome of each box
+// is answered on the same socket.
+class FonteCaixaConversor : public FonteCaixa
+{
+public:
+    FonteCaixaConversor(ContextoEstacao &contexto, EsteiraTextoRecebido &ultimoTexto,
+                        EsteiraServidorConversor &servidor, const std::atomic<bool> &parar);
+
+    QString LerDadosCaixa(TEstadoCaixa &estado) override;
+    void CaixaGravada(const TEstadoCaixa &estado) override;
+    void CaixaRecusada(const TEstadoCaixa &estado) override;
+    void FalhaCiclo(const TEstadoCaixa &estado, const QString &textoFalha) override;
+    bool ignoraLeituraRepetida() const override { return true; }
+
+private:
+    void responder(const QString &resposta);
+
+    QString m_fornecedor;
+    EsteiraServidorConversor &m_servidor;
+    const std::atomic<bool> &m_parar;
+    EsteiraLeituraConversor m_leitura;
+};
