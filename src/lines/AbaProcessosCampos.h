@@ -1,30 +1,17 @@
 #pragma once
 
 #include "framework/forms/DataAwareControls.h"
+#include "lines/EditPesquisa.h"
 
 #include <QComboBox>
-#include <QWidget>
-#include <functional>
 
-class QToolButton;
-
-// An edit with its search button and the description beside it; F3 in the edit presses the
-// button while the button is enabled.
-class CampoPesquisa : public QWidget
+// The line editor's edit with search button, under the object names the process, station and
+// input windows give their controls.
+class CampoPesquisa : public EditPesquisa
 {
     Q_OBJECT
 public:
     explicit CampoPesquisa(const QString &nome, QWidget *parent = nullptr);
-
-    TDBEdit *edit = nullptr;
-    QToolButton *botao = nullptr;
-    TDBEdit *descricao = nullptr; // read-only
-
-    // What the button does.
-    std::function<void()> OnPesquisa;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // A drop-down of the weighing modes ("AUTOMÁTICA", "MANUAL") over a text field; what the user
