@@ -4,6 +4,7 @@
 #include "DeviceWarnings.h"
 #include "PastaTemporaria.h"
 #include "PortNameMap.h"
+#include "SerialPortListening.h"
 #include "SerialPortSettings.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ bool openAndClear(QSerialPort &port)
 {
     if (!port.open(QIODevice::ReadWrite))
         return false;
+    keepSerialPortListening(port);
     port.clear(QSerialPort::AllDirections);
     return true;
 }

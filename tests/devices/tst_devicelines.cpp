@@ -19,7 +19,14 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +62,38 @@ TParametrizacaoPeriferico readerSettings(const QString &porta)
     return p;
 }
 
+// A pseudo-terminal driven straight from the test: the far end is written as fast as a
+// streaming scale, or closed as a scale unplugged.
+struct RawLine
+{
+    int master = -1;
+    int slave = -1;
+    QString path;
+
+    bool open()
+    {
+        char name[256] = {};
+        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
+            return false;
+        termios tio {};
+        ::tcgetattr(slave, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(slave, TCSANOW, &tio);
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        path = QString::fromLocal8Bit(name);
+        return true;
+    }
+    void closeFarEnd()
+    {
+        if (master >= 0)
+            ::close(master);
+        if (slave >= 0)
+            ::close(slave);
+        master = slave = -1;
+    }
+    ~RawLine() { closeFarEnd(); }
+};
+
 quint16 unusedTcpPort()
 {
     QTcpServer probe;
@@ -87,6 +126,8 @@ private slots:
     void networkScaleFramesOverLoopback();
     void networkScaleNotListeningWarns();
     void disconnectSocketsAndServers();
+    void flushedScaleKeepsListening();
+    void unpluggedScaleDoesNotSpin();
 
 private:
     QString portIniPath() const { return m_tmp.filePath(QStringLiteral("MAROVENT/PORT.INI")); }
@@ -504,6 +545,84 @@ void TestDeviceLines::disconnectSocketsAndServers()
     QCOMPARE(client.state(), QAbstractSocket::UnconnectedState);
     DesconectarDispositivo(&client); // already closed: nothing happens
     QVERIFY(m_dialogs.texts().isEmpty());
+}
+
+void TestDeviceLines::flushedScaleKeepsListening()
+{
+    // The station flushes the scale's input once per box from its reading thread while the
+    // scale streams. A flush that lands between a read wake-up and the read used to leave the
+    // port deaf for good; here flushes come thousands of times faster than boxes.
+    RawLine line;
+    QVERIFY(line.open());
+    const QString portName = QStringLiteral("COM7");
+    PortNameMap::setOverride(portName, line.path);
+    QSerialPort port;
+    QVERIFY(ConectarBalanca(&port, scaleSettings(portName)));
+
+    qint64 received = 0;
+    QElapsedTimer sinceLastData;
+    sinceLastData.start();
+    connect(&port, &QSerialPort::readyRead, this, [&] {
+        received += port.readAll().size();
+        sinceLastData.restart();
+    });
+    std::atomic<bool> stop {false};
+    std::thread scale([&] {
+        while (!stop) {
+            (void)::write(line.master, "ST,GS,+00012.345kg\r\n", 20);
+            ::usleep(300);
+        }
+    });
+    std::thread station([&] {
+        while (!stop) {
+            QMetaObject::invokeMethod(
+                &port, [&port] { port.clear(QSerialPort::Input); }, Qt::QueuedConnection);
+            ::usleep(200);
+        }
+    });
+    QElapsedTimer run;
+    run.start();
+    qint64 longestSilence = 0;
+    while (run.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        longestSilence = qMax(longestSilence, sinceLastData.elapsed());
+    }
+    stop = true;
+    scale.join();
+    station.join();
+    QCoreApplication::processEvents();
+    QVERIFY(received > 0);
+    QVERIFY2(longestSilence < 1000,
+             qPrintable(QStringLiteral("the scale went silent for %1 ms").arg(longestSilence)));
+    DesconectarDispositivo(&port);
+}
+
+void TestDeviceLines::unpluggedScaleDoesNotSpin()
+{
+    // A scale whose line hangs up is let go: its errors stay few instead of a read failing
+    // at full speed, and the port ends closed (its boxes are refused for no weight).
+    RawLine line;
+    QVERIFY(line.open());
+    const QString portName = QStringLiteral("COM8");
+    PortNameMap::setOverride(portName, line.path);
+    QSerialPort port;
+    QVERIFY(ConectarBalanca(&port, scaleSettings(portName)));
+    int errors = 0;
+    connect(&port, &QSerialPort::errorOccurred, this, [&](QSerialPort::SerialPortError e) {
+        if (e != QSerialPort::NoError)
+            ++errors;
+    });
+    QVERIFY(::write(line.master, "ST,GS,+00001.000kg\r\n", 20) == 20);
+    QTRY_VERIFY_WITH_TIMEOUT(port.bytesAvailable() > 0, 2000);
+    port.readAll();
+    line.closeFarEnd();
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QVERIFY2(errors <= 3, qPrintable(QStringLiteral("%1 read errors in 500 ms").arg(errors)));
+    QVERIFY(!port.isOpen());
+    DesconectarDispositivo(&port); // already closed: nothing happens
 }
 
 QTEST_GUILESS_MAIN(TestDeviceLines)
