@@ -69,10 +69,21 @@ protected:
         SemSaida saida;
         FonteCaixaMemoria fonte(parar);
         CicloProducao ciclo(m_ctx, fonte, saida, parar);
+        QTextStream out(stdout);
+        QElapsedTimer interval;
+        interval.start();
         for (int i = 0; i < m_boxes.size(); ++i) {
             const SoakBox &b = m_boxes.at(i);
-            if ((i + 1) % m_every == 0 || i + 1 == m_boxes.size())
+            if ((i + 1) % m_every == 0 || i + 1 == m_boxes.size()) {
                 rss.append({i + 1, ownRssKb()});
+                // Shown as it goes, with the pace of the last stretch: a long shift is
+                // watched, and a pace that falls as the day's rows grow is a finding.
+                const qint64 ms = qMax<qint64>(1, interval.restart());
+                out << QStringLiteral("after %1 boxes: resident memory %2 kB, %3 boxes/s")
+                           .arg(i + 1).arg(rss.last().second)
+                           .arg(1000.0 * m_every / double(ms), 0, 'f', 1)
+                    << Qt::endl;
+            }
             // The reading's length is checked by the serial source, which is not here.
             if (b.kind == SoakBox::Kind::WrongLength)
                 continue;
@@ -161,9 +172,6 @@ int main(int argc, char **argv)
         shift.start();
         app.exec();
         shift.wait();
-        for (const auto &m : std::as_const(shift.rss))
-            out << QStringLiteral("after %1 boxes: resident memory %2 kB").arg(m.first).arg(m.second)
-                << Qt::endl;
         if (shift.rss.size() >= 2) {
             const qint64 first = shift.rss.first().second, last = shift.rss.last().second;
             out << QStringLiteral("%1 boxes in %2 s; memory at the end vs after %3 boxes: %4 %")
