@@ -21,6 +21,7 @@
 #include "lines/UsuariosLinhaProducao.h"
 #include "lines/SqlLinhaProducao.h"
 #include "lines/TF_LinhaProducao.h"
+#include "lines/PostaLinhaAntesDoFilho.h"
 #include "lines/TF_LinhaProducaoDetalhe.h"
 #include "station/ComandosEstacao.h"
 
@@ -716,8 +717,8 @@ void TestLinhaProducao::gerenciarIntegracao()
 
 void TestLinhaProducao::linhaGravadaAntesDoFilho()
 {
-    // A page that writes a child row first asks the editor to save the new line; a line that
-    // fails its checks is not saved and the child is not written.
+    // A page that opens a child window first posts the new line, so that its checks run; the
+    // line is written only by the editor's save, together with its children.
     auto lista = abreLista();
     QVariant id;
     bool recusada = false;
@@ -725,20 +726,18 @@ void TestLinhaProducao::linhaGravadaAntesDoFilho()
         auto *d = qobject_cast<TF_LinhaProducaoDetalhe *>(w);
         QVERIFY(d);
         id = d->linha().value("ID_LINHA_PRODUCAO");
-        auto *indicadores = qobject_cast<AbaIndicadores *>(d->abaIndicadores);
-        QVERIFY(indicadores && indicadores->GravaLinha);
         typeText(d->edtDescricao, "Linha com filhos");
         d->linha().fieldByName("CODIGO_EMPRESA").setValue(1);
         try {
-            indicadores->GravaLinha();
+            postaLinhaAntesDoFilho(d->linha());
         } catch (const AbortSilently &) {
             recusada = true; // no factory code yet
         }
         typeText(d->edtCodigoFabrica, "8");
-        TORVA_VERIFY_DB(indicadores->GravaLinha());
+        TORVA_VERIFY_DB(postaLinhaAntesDoFilho(d->linha()));
         QCOMPARE(d->linha().state(), Query::State::Edit);
         QCOMPARE(m_fx.count(QStringLiteral("torva_pcp.linha_producao WHERE id_linha_producao = ")
-                            + id.toString()), 1);
+                            + id.toString()), 0);
         d->B_Grava->click();
     });
     lista->B_Novo->click();
