@@ -36,8 +36,15 @@
 #include "lines/PostaLinhaAntesDoFilho.h"
 #include "lines/TF_LinhaProducaoDetalhe.h"
 #include "station/ComandosEstacao.h"
+#include "station/EstacaoProducao.h"
+#include "station/TF_ProducaoAutomatizada.h"
+#include "devices/PortNameMap.h"
+#include "framework/WindowRegistry.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1123,6 +1130,36 @@ void TestLinhaProducao::novaLinhaComFilhosPeloEditor()
     QVERIFY(!naEstacao.vazia());
     QCOMPARE(naEstacao.texto("fornecedor_esteira_automat"), QStringLiteral("Serial"));
     QCOMPARE(naEstacao.numero("codigo_empresa"), 1.0);
+    // ... and runs there: the demo plant's work station starts on it and stops.
+    {
+        QTemporaryDir portas;
+        PortNameMap::setOverride(QStringLiteral("COM5"), portas.filePath(QStringLiteral("nada5")));
+        PortNameMap::setOverride(QStringLiteral("COM6"), portas.filePath(QStringLiteral("nada6")));
+        qputenv("ClientName", "DEMO");
+        QPointer<TF_ProducaoAutomatizada> estacao = qobject_cast<TF_ProducaoAutomatizada *>(
+            WindowRegistry::create(QStringLiteral("TF_ProducaoAutomatizada")));
+        QVERIFY(estacao);
+        estacao->show();
+        QCoreApplication::processEvents();
+        auto *combo = estacao->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox1"));
+        const int indice = combo->findText(QStringLiteral("Linha Serial com Filhos"));
+        QVERIFY(indice >= 0);
+        combo->setCurrentIndex(indice);
+        auto *inicio = estacao->findChild<QPushButton *>(QStringLiteral("btnInicio"));
+        inicio->click();
+        const bool rodou = estacao->rodando();
+        if (rodou) {
+            inicio->click();
+            QVERIFY(estacao->estacao().AguardarFim(5000));
+            QTRY_VERIFY(!estacao->rodando());
+        }
+        estacao->close();
+        QTRY_VERIFY(!estacao);
+        PortNameMap::clearOverrides();
+        qunsetenv("ClientName");
+        QVERIFY2(rodou, qPrintable(m_fx.dialogs.texts().join('\n')));
+    }
+    m_fx.dialogs.clear();
 
     // Altered: the process regrouped, the input removed, all in the one save.
     TORVA_VERIFY_DB(lista->abreLista());
