@@ -1,6 +1,8 @@
 // The line windows against their bare statements, in the same run:
 //   ListFirstScreen    the line list over 10 000 lines: created, permissions read, query with
 //                      its references opened, model filled, first paint offscreen;
+//   ListDataset        the list's statement read into the dataset alone (no window), which
+//                      tells the data-access layer's share from the window's;
 //   EditorFirstScreen  the editor opened on a line with 200 processes (and a station each)
 //                      up to its first paint: users, processes, suppliers and rules;
 //   *Bare              the same statements through QSqlQuery, every row fetched.
@@ -192,6 +194,19 @@ void ListBare(benchmark::State &state)
         bareFetch(listSql());
 }
 
+void ListDataset(benchmark::State &state)
+{
+    NEED_BACKEND
+    for (auto _ : state) {
+        Query q;
+        q.setSql(SqlLinhaProducao::selecao(*db));
+        q.setParam(QStringLiteral("ativa"), 1);
+        q.open();
+        if (q.recordCount() != Lines)
+            state.SkipWithError("wrong row count");
+    }
+}
+
 void EditorFirstScreen(benchmark::State &state)
 {
     NEED_BACKEND
@@ -224,10 +239,12 @@ void EditorBare(benchmark::State &state)
 }
 
 BENCHMARK(ListBare)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ListDataset)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(ListFirstScreen)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(EditorBare)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(EditorFirstScreen)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(ListBare)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ListDataset)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(ListFirstScreen)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(EditorBare)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(EditorFirstScreen)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);

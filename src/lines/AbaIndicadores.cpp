@@ -1,7 +1,8 @@
 #include "AbaIndicadores.h"
 
 #include "AbaIndicadoresRegras.h"
-#include "GradeInsumosGravaLinha.h"
+#include "DatasetsFilhos.h"
+#include "PostaLinhaAntesDoFilho.h"
 #include "TF_LinhaProducaoDetalheIndicadores.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -25,6 +26,10 @@ AbaIndicadores::AbaIndicadores(Query &linha, QWidget *parent)
     Q_Indicadores = new Query(QStringLiteral("Data_Base"), this);
     Q_Indicadores->setObjectName(QStringLiteral("Q_Indicadores"));
     AbaIndicadoresRegras::prepara_Q_Indicadores(*Q_Indicadores);
+    Q_Indicadores->setCachedUpdates(true);
+    Itens = std::make_unique<DatasetsFilhos>(this, [](Query &q) {
+        AbaIndicadoresRegras::prepara_Q_IndicadoresItens(q);
+    });
 
     auto *v = new QVBoxLayout(this);
     grdIndicadores = new QTableView(this);
@@ -86,9 +91,8 @@ AbaIndicadores::AbaIndicadores(Query &linha, QWidget *parent)
 
     F_Indicadores = new TF_LinhaProducaoDetalheIndicadores(m_linha, this);
     F_Indicadores->bind(Q_Indicadores);
-    Q_Indicadores->afterOpen = [this](Query &q) {
-        B_Inclui->setEnabled(q.recordCount() < AbaIndicadoresRegras::MaximoIndicadores);
-    };
+    F_Indicadores->usa(Itens.get());
+    Q_Indicadores->afterOpen = [this](Query &) { ajustaInclusao(); };
     Q_Indicadores->afterInsert = [this](Query &q) {
         q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR"))
             .setValue(qlonglong(
@@ -102,21 +106,60 @@ AbaIndicadores::AbaIndicadores(Query &linha, QWidget *parent)
             DialogService::warning(tr("Atenção! É obrigatório informar um Indicador!"));
             throw AbortSilently();
         }
+        // What the grid shows of the indicator, as the statement would read it.
+        Query v;
+        v.setSql(QStringLiteral("SELECT descricao_indicador, descricao_tipo, tipo"
+                                " FROM torva_pcp.v_indicador WHERE id_indicador = :id"));
+        v.setParam(QStringLiteral("id"), q.value(QStringLiteral("ID_INDICADOR")));
+        v.open();
+        if (!v.isEmpty()) {
+            q.fieldByName(QStringLiteral("DESCRICAO_INDICADOR")).setValue(v.field(0).value());
+            q.fieldByName(QStringLiteral("DESCRICAO_TIPO")).setValue(v.field(1).value());
+            q.fieldByName(QStringLiteral("TIPO")).setValue(v.field(2).value());
+        }
     };
     // The items of an indicator go with it.
-    Q_Indicadores->beforeDelete = [](Query &q) {
-        Query d;
-        d.setSql(QStringLiteral("DELETE FROM torva_pcp.linha_producao_indicador_item"
-                                " WHERE id_linha_producao_indicador = :id"));
-        d.setParam(QStringLiteral("id"), q.value(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR")));
-        d.execSQL();
+    Q_Indicadores->beforeDelete = [this](Query &q) {
+        Query &itens = Itens->de({{QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR"),
+                                   q.value(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR"))}});
+        while (!itens.isEmpty()) {
+            itens.first();
+            itens.deleteRecord();
+        }
     };
+}
+
+void AbaIndicadores::ajustaInclusao()
+{
+    B_Inclui->setEnabled(Q_Indicadores->recordCount() < AbaIndicadoresRegras::MaximoIndicadores);
+}
+
+bool AbaIndicadores::pendente() const
+{
+    return alteracoesPendentes(*Q_Indicadores) || Itens->pendente();
+}
+
+void AbaIndicadores::aplicar()
+{
+    if (emEdicao())
+        Q_Indicadores->post();
+    if (Q_Indicadores->isActive())
+        Q_Indicadores->applyUpdates();
+    Itens->aplicar();
+}
+
+void AbaIndicadores::descartar()
+{
+    if (emEdicao())
+        Q_Indicadores->cancel();
+    if (Q_Indicadores->isActive())
+        Q_Indicadores->cancelUpdates();
+    Itens->descartar();
 }
 
 void AbaIndicadores::abrir()
 {
-    if (emEdicao())
-        Q_Indicadores->cancel();
+    descartar();
     Q_Indicadores->close();
     Q_Indicadores->setParam(QStringLiteral("ID_LINHA_PRODUCAO"),
                             m_linha.isActive() ? m_linha.value(QStringLiteral("ID_LINHA_PRODUCAO"))
@@ -132,29 +175,28 @@ bool AbaIndicadores::emEdicao() const
 
 void AbaIndicadores::IncluiClick()
 {
-    gravaLinhaAntesDoFilho(m_linha, GravaLinha);
+    postaLinhaAntesDoFilho(m_linha);
     if (!Q_Indicadores->isActive())
         abrir();
     F_Indicadores->NovoRegistro(Q_Indicadores);
-    abrir();
+    ajustaInclusao();
 }
 
 void AbaIndicadores::AlteraClick()
 {
-    gravaLinhaAntesDoFilho(m_linha, GravaLinha);
+    postaLinhaAntesDoFilho(m_linha);
     if (!Q_Indicadores->isActive() || Q_Indicadores->isEmpty())
         return;
     F_Indicadores->AlteraRegistro(Q_Indicadores);
-    abrir();
 }
 
 void AbaIndicadores::ExcluiClick()
 {
-    gravaLinhaAntesDoFilho(m_linha, GravaLinha);
+    postaLinhaAntesDoFilho(m_linha);
     if (!Q_Indicadores->isActive() || Q_Indicadores->isEmpty())
         return;
     F_Indicadores->ExcluiRegistro(Q_Indicadores, true, 0);
-    abrir();
+    ajustaInclusao();
 }
 
 // The datasets go before the grids and handlers that watch them: nothing may hear them close.

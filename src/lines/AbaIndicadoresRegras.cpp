@@ -1,5 +1,9 @@
 #include "AbaIndicadoresRegras.h"
 
+#include "DatasetsFilhos.h"
+#include <QSet>
+#include <algorithm>
+
 #include "db/Query.h"
 
 int AbaIndicadoresRegras::quantidadeIndicadores(const QVariant &idLinha)
@@ -14,14 +18,28 @@ int AbaIndicadoresRegras::quantidadeIndicadores(const QVariant &idLinha)
 
 double AbaIndicadoresRegras::proximaFaixa(const QVariant &idLinhaIndicador)
 {
-    Query q;
-    q.setSql(QStringLiteral("SELECT (MAX(limite_final) + 0.001) AS proxima_faixa"
-                            " FROM torva_pcp.linha_producao_indicador_item"
-                            " WHERE id_linha_producao_indicador = :id_linha_producao_indicador"));
-    q.setParam(QStringLiteral("id_linha_producao_indicador"), idLinhaIndicador);
-    q.open();
+    Query itens;
+    prepara_Q_IndicadoresItens(itens);
+    itens.setParam(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR"), idLinhaIndicador);
+    itens.open();
+    return proximaFaixa(itens);
+}
+
+double AbaIndicadoresRegras::proximaFaixa(Query &itens)
+{
+    bool algum = false;
+    double maior = 0;
+    for (int r = 0; r < itens.recordCount(); ++r) {
+        if (r == itens.recNo() && itens.state() == Query::State::Insert)
+            continue;
+        const QVariant f = celula(itens, r, QStringLiteral("LIMITE_FINAL"));
+        if (f.isNull() || !f.isValid())
+            continue;
+        maior = algum ? std::max(maior, f.toDouble()) : f.toDouble();
+        algum = true;
+    }
     // Three decimals are what the column keeps; the sum in floating point may not be exact.
-    return q.field(0).isNull() ? 0.0 : qRound64(q.field(0).asFloat() * 1000.0) / 1000.0;
+    return algum ? qRound64((maior + 0.001) * 1000.0) / 1000.0 : 0.0;
 }
 
 QString AbaIndicadoresRegras::validaItem(Query &item, int tipo)
@@ -30,36 +48,55 @@ QString AbaIndicadoresRegras::validaItem(Query &item, int tipo)
         return tr("É Necessário informar a Cor");
     if (tipo != TipoFaixas)
         return {};
-    const QVariant inicial = item.value(QStringLiteral("LIMITE_INICIAL"));
-    const QVariant final_ = item.value(QStringLiteral("LIMITE_FINAL"));
+    const QVariant inicialV = item.value(QStringLiteral("LIMITE_INICIAL"));
+    const QVariant finalV = item.value(QStringLiteral("LIMITE_FINAL"));
+    const bool temInicial = inicialV.isValid() && !inicialV.isNull();
+    const bool temFinal = finalV.isValid() && !finalV.isNull();
+    const double inicial = inicialV.toDouble();
+    const double final_ = finalV.toDouble();
+    const auto entre = [&](const QVariant &v) {
+        return temInicial && temFinal && v.isValid() && !v.isNull() && v.toDouble() >= inicial
+            && v.toDouble() <= final_;
+    };
     // Other items of the indicator that start inside the new range (its end runs into them),
     // that end inside it, or that hold its start (a range lying wholly inside another one).
-    Query q;
-    q.setSql(QStringLiteral(
-        "SELECT SUM(CASE WHEN i.limite_inicial BETWEEN :inicial AND :final THEN 1 ELSE 0 END),"
-        " SUM(CASE WHEN i.limite_final BETWEEN :inicial AND :final"
-        "  OR (i.limite_inicial <= :inicial AND i.limite_final >= :inicial) THEN 1 ELSE 0 END)"
-        " FROM torva_pcp.linha_producao_indicador_item i"
-        " WHERE i.id_linha_producao_indicador = :id_linha_producao_indicador"
-        " AND i.id_linha_producao_indicador_it <> :id_item"));
-    q.setParam(QStringLiteral("inicial"), inicial.isValid() ? QVariant(inicial.toDouble()) : inicial);
-    q.setParam(QStringLiteral("final"), final_.isValid() ? QVariant(final_.toDouble()) : final_);
-    q.setParam(QStringLiteral("id_linha_producao_indicador"),
-               item.value(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR")));
-    q.setParam(QStringLiteral("id_item"),
-               item.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR_IT")).isNull()
-                   ? QVariant(qlonglong(-1))
-                   : item.value(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR_IT")));
-    q.open();
+    int comecamDentro = 0, terminamDentro = 0;
+    for (int r = 0; r < item.recordCount(); ++r) {
+        if (r == item.recNo())
+            continue;
+        const QVariant i = celula(item, r, QStringLiteral("LIMITE_INICIAL"));
+        const QVariant f = celula(item, r, QStringLiteral("LIMITE_FINAL"));
+        if (entre(i))
+            ++comecamDentro;
+        if (entre(f)
+            || (temInicial && i.isValid() && !i.isNull() && f.isValid() && !f.isNull()
+                && i.toDouble() <= inicial && f.toDouble() >= inicial))
+            ++terminamDentro;
+    }
     QString palavra;
-    if (q.field(0).asInteger() > 0)
+    if (comecamDentro > 0)
         palavra = tr("Final");
-    else if (q.field(1).asInteger() > 0)
+    else if (terminamDentro > 0)
         palavra = tr("Inicial");
     if (palavra.isEmpty())
         return {};
     return tr("Atenção! A Faixa ") + palavra
         + tr(" informada já está dentro de outro intervalo de faixa cadastrado. Por favor verifique.");
+}
+
+void AbaIndicadoresRegras::retiraUsados(Query &lista, Query &indicadoresDaLinha)
+{
+    QSet<QString> usados;
+    for (int r = 0; r < indicadoresDaLinha.recordCount(); ++r)
+        if (r != indicadoresDaLinha.recNo())
+            usados.insert(celula(indicadoresDaLinha, r, QStringLiteral("ID_INDICADOR")).toString());
+    lista.setCachedUpdates(true); // rows taken out here are never written
+    for (int r = lista.recordCount() - 1; r >= 0; --r) {
+        if (!usados.contains(celula(lista, r, QStringLiteral("ID_INDICADOR")).toString()))
+            continue;
+        lista.moveTo(r);
+        lista.deleteRecord();
+    }
 }
 
 void AbaIndicadoresRegras::prepara_Q_Indicadores(Query &q)
@@ -91,12 +128,7 @@ void AbaIndicadoresRegras::prepara_Q_IndicadoresLista(Query &q)
 {
     q.setSql(QStringLiteral(
         "SELECT v.id_indicador AS ID_INDICADOR, v.descricao_indicador AS DESCRICAO_INDICADOR,"
-        " v.tipo AS TIPO FROM torva_pcp.v_indicador v"
-        " WHERE v.id_indicador NOT IN (SELECT li.id_indicador"
-        " FROM torva_pcp.linha_producao_indicador li"
-        " WHERE li.id_linha_producao = :ID_LINHA_PRODUCAO AND li.id_indicador IS NOT NULL"
-        " AND li.id_indicador <> COALESCE(:ID_INDICADOR, -1))"
-        " ORDER BY v.id_indicador"));
+        " v.tipo AS TIPO FROM torva_pcp.v_indicador v ORDER BY v.id_indicador"));
 }
 
 void AbaIndicadoresRegras::prepara_Q_IndicadoresItens(Query &q)

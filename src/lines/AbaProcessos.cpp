@@ -1,6 +1,8 @@
 #include "AbaProcessos.h"
 
 #include "AbaProcessosRegras.h"
+#include "DatasetsFilhos.h"
+#include "ModeloFilhos.h"
 #include "TF_LinhaProducaoDetalheProcesso.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -23,11 +25,10 @@
 
 namespace {
 
-QTableView *gradeTerminais(QWidget *parent, Query *q, const QString &nome)
+QTableView *gradeTerminais(QWidget *parent, ModeloFilhos *m, const QString &nome)
 {
     auto *g = new QTableView(parent);
     g->setObjectName(nome);
-    auto *m = new QueryModel(q, g);
     m->setCaption(QStringLiteral("ID_PARAMETRO_BALANCA"), AbaProcessos::tr("Cód."));
     m->setCaption(QStringLiteral("NOME_ALIAS"), AbaProcessos::tr("Estação Trabalho"));
     m->setCaption(QStringLiteral("ESTACAO"), AbaProcessos::tr("Nome Computador"));
@@ -35,9 +36,18 @@ QTableView *gradeTerminais(QWidget *parent, Query *q, const QString &nome)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QObject::connect(m, &QAbstractItemModel::modelReset, g, [g, m] {
         for (int c = 0; c < m->columnCount(); ++c)
-            g->setColumnHidden(c, c < 3);
+            g->setColumnHidden(c, c < 3 || c > 5);
     });
     return g;
+}
+
+// Deletes every row of a dataset with cached updates.
+void excluiTodos(Query &q)
+{
+    while (!q.isEmpty()) {
+        q.first();
+        q.deleteRecord();
+    }
 }
 
 } // namespace
@@ -50,10 +60,26 @@ AbaProcessos::AbaProcessos(Query &linha, QWidget *parent)
     Q_LinhaProcesso = new Query(QStringLiteral("Data_Base"), this);
     Q_LinhaProcesso->setObjectName(QStringLiteral("Q_LinhaProcesso"));
     AbaProcessosRegras::prepara_Q_LinhaProcesso(*Q_LinhaProcesso);
-    Q_TerminaisEntrada = new Query(QStringLiteral("Data_Base"), this);
-    AbaProcessosRegras::prepara_Q_Terminais(*Q_TerminaisEntrada, false);
-    Q_TerminaisSaida = new Query(QStringLiteral("Data_Base"), this);
-    AbaProcessosRegras::prepara_Q_Terminais(*Q_TerminaisSaida, false);
+    Q_LinhaProcesso->setCachedUpdates(true);
+    Produtos = std::make_unique<DatasetsFilhos>(this, [](Query &q) {
+        AbaProcessosRegras::prepara_Q_Produto(q);
+    });
+    Terminais = std::make_unique<DatasetsFilhos>(this, [this](Query &q) {
+        AbaProcessosRegras::prepara_Q_Terminais(q, true);
+        q.afterInsert = [](Query &t) {
+            t.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"))
+                .setValue(t.param(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO")).value());
+            t.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM"))
+                .setValue(qlonglong(
+                    ProximoSequencial(QStringLiteral("TORVA_PCP.SQ_LINHA_PRODUCAO_PROC_TERM"))));
+            t.fieldByName(QStringLiteral("TIPO")).setValue(t.param(QStringLiteral("TIPO")).value());
+        };
+        // The products of a station go with it.
+        q.beforeDelete = [this](Query &t) {
+            excluiTodos(Produtos->de({{QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM"),
+                                       t.value(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM"))}}));
+        };
+    });
 
     auto *v = new QVBoxLayout(this);
     grdProcessos = new QTableView(this);
@@ -127,13 +153,14 @@ AbaProcessos::AbaProcessos(Query &linha, QWidget *parent)
     auto *gh = new QHBoxLayout(grupo);
     auto *ge = new QVBoxLayout;
     ge->addWidget(new QLabel(tr("Entrada"), grupo));
-    grdTerminaisEntrada = gradeTerminais(grupo, Q_TerminaisEntrada,
+    m_modelEntrada = new ModeloFilhos(this);
+    grdTerminaisEntrada = gradeTerminais(grupo, m_modelEntrada,
                                          QStringLiteral("grdTerminaisEntrada"));
     ge->addWidget(grdTerminaisEntrada);
     auto *gs = new QVBoxLayout;
     gs->addWidget(new QLabel(tr("Saída"), grupo));
-    grdTerminaisSaida = gradeTerminais(grupo, Q_TerminaisSaida,
-                                       QStringLiteral("grdTerminaisSaida"));
+    m_modelSaida = new ModeloFilhos(this);
+    grdTerminaisSaida = gradeTerminais(grupo, m_modelSaida, QStringLiteral("grdTerminaisSaida"));
     gs->addWidget(grdTerminaisSaida);
     gh->addLayout(ge);
     gh->addLayout(gs);
@@ -141,6 +168,7 @@ AbaProcessos::AbaProcessos(Query &linha, QWidget *parent)
 
     F_Processo = new TF_LinhaProducaoDetalheProcesso(m_linha, this);
     F_Processo->bind(Q_LinhaProcesso);
+    F_Processo->usa(Terminais.get(), Produtos.get());
 
     Q_LinhaProcesso->afterInsert = [this](Query &q) {
         q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"))
@@ -161,7 +189,7 @@ AbaProcessos::AbaProcessos(Query &linha, QWidget *parent)
                                      QStringLiteral("CODIGO_ALMOXARIFADO"), {}, almox));
         q.fieldByName(QStringLiteral("GERAR_RESULTADO_CUSTO")).setValue(1);
         q.fieldByName(QStringLiteral("SEQUENCIA"))
-            .setValue(AbaProcessosRegras::proximaSequencia(idLinha));
+            .setValue(AbaProcessosRegras::proximaSequencia(q));
     };
     Q_LinhaProcesso->beforePost = [this](Query &q) {
         QString campo;
@@ -173,47 +201,62 @@ AbaProcessos::AbaProcessos(Query &linha, QWidget *parent)
         throw AbortSilently();
     };
     // The stations of a process and their products go with it.
-    Q_LinhaProcesso->beforeDelete = [](Query &q) {
+    Q_LinhaProcesso->beforeDelete = [this](Query &q) {
         const QVariant id = q.value(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"));
-        Query d;
-        d.setSql(QStringLiteral(
-            "DELETE FROM torva_pcp.linha_proc_terminal_produto WHERE id_linha_producao_proc_term"
-            " IN (SELECT t.id_linha_producao_proc_term"
-            " FROM torva_pcp.linha_producao_proc_terminal t"
-            " WHERE t.id_linha_producao_processo = :id)"));
-        d.setParam(QStringLiteral("id"), id);
-        d.execSQL();
-        d.setSql(QStringLiteral("DELETE FROM torva_pcp.linha_producao_proc_terminal"
-                                " WHERE id_linha_producao_processo = :id"));
-        d.setParam(QStringLiteral("id"), id);
-        d.execSQL();
-    };
-    F_Processo->Q_Terminais->beforeDelete = [](Query &q) {
-        Query d;
-        d.setSql(QStringLiteral("DELETE FROM torva_pcp.linha_proc_terminal_produto"
-                                " WHERE id_linha_producao_proc_term = :id"));
-        d.setParam(QStringLiteral("id"), q.value(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM")));
-        d.execSQL();
+        for (const char *tipo : {"E", "S"})
+            excluiTodos(Terminais->de({{QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"), id},
+                                       {QStringLiteral("TIPO"), QString::fromLatin1(tipo)}}));
     };
 }
 
 void AbaProcessos::abrir()
 {
-    reabre({});
-}
-
-void AbaProcessos::reabre(const QVariant &idProcesso)
-{
-    if (emEdicao())
-        Q_LinhaProcesso->cancel();
+    descartar();
     Q_LinhaProcesso->close();
     Q_LinhaProcesso->setParam(QStringLiteral("ID_LINHA_PRODUCAO"),
                               m_linha.isActive() ? m_linha.value(QStringLiteral("ID_LINHA_PRODUCAO"))
                                                  : QVariant());
     Q_LinhaProcesso->open();
+    abreTerminais();
+}
+
+void AbaProcessos::reabre(const QVariant &idProcesso)
+{
+    // The rows stay in memory with their changes; only the grids follow.
+    if (emEdicao())
+        Q_LinhaProcesso->cancel();
+    if (!Q_LinhaProcesso->isActive()) {
+        abrir();
+        return;
+    }
     if (!idProcesso.isNull())
         Q_LinhaProcesso->locate({QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO")}, {idProcesso});
     abreTerminais();
+}
+
+bool AbaProcessos::pendente() const
+{
+    return alteracoesPendentes(*Q_LinhaProcesso) || Terminais->pendente() || Produtos->pendente();
+}
+
+void AbaProcessos::aplicar()
+{
+    if (emEdicao())
+        Q_LinhaProcesso->post();
+    if (Q_LinhaProcesso->isActive())
+        Q_LinhaProcesso->applyUpdates();
+    Terminais->aplicar();
+    Produtos->aplicar();
+}
+
+void AbaProcessos::descartar()
+{
+    if (emEdicao())
+        Q_LinhaProcesso->cancel();
+    if (Q_LinhaProcesso->isActive())
+        Q_LinhaProcesso->cancelUpdates();
+    Terminais->descartar();
+    Produtos->descartar();
 }
 
 bool AbaProcessos::emEdicao() const
@@ -227,12 +270,12 @@ void AbaProcessos::abreTerminais()
     const QVariant id = Q_LinhaProcesso->isActive() && !Q_LinhaProcesso->isEmpty()
         ? Q_LinhaProcesso->value(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"))
         : QVariant();
-    for (auto [q, tipo] : {std::pair{Q_TerminaisEntrada, "E"}, std::pair{Q_TerminaisSaida, "S"}}) {
-        q->close();
-        q->setParam(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"), id);
-        q->setParam(QStringLiteral("TIPO"), QString::fromLatin1(tipo));
-        q->open();
-    }
+    Q_TerminaisEntrada = &Terminais->de({{QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"), id},
+                                         {QStringLiteral("TIPO"), QStringLiteral("E")}});
+    Q_TerminaisSaida = &Terminais->de({{QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"), id},
+                                       {QStringLiteral("TIPO"), QStringLiteral("S")}});
+    m_modelEntrada->mostra(Q_TerminaisEntrada);
+    m_modelSaida->mostra(Q_TerminaisSaida);
 }
 
 void AbaProcessos::postaLinha()
@@ -277,8 +320,9 @@ bool AbaProcessos::podeFechar()
 {
     if (emEdicao())
         Q_LinhaProcesso->post();
-    const QString aviso = AbaProcessosRegras::verificaFechamento(
-        m_linha.isActive() ? m_linha.value(QStringLiteral("ID_LINHA_PRODUCAO")) : QVariant());
+    const QString aviso = Q_LinhaProcesso->isActive()
+        ? AbaProcessosRegras::verificaFechamento(*Q_LinhaProcesso)
+        : QString();
     if (aviso.isEmpty())
         return true;
     DialogService::warning(aviso);

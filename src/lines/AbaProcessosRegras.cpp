@@ -1,19 +1,12 @@
 #include "AbaProcessosRegras.h"
 
+#include "DatasetsFilhos.h"
 #include "db/Query.h"
+
+#include <algorithm>
 #include "framework/ValueLookups.h"
 
 namespace {
-
-QVariant escalar(const QString &sql, const QVariantMap &params)
-{
-    Query q;
-    q.setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-}
 
 // A number for a statement handed to the search dialog: only digits reach the text.
 QString numero(const QVariant &v)
@@ -25,13 +18,15 @@ QString numero(const QVariant &v)
 
 } // namespace
 
-int AbaProcessosRegras::proximaSequencia(const QVariant &idLinha)
+int AbaProcessosRegras::proximaSequencia(Query &processos)
 {
-    return escalar(QStringLiteral("SELECT COALESCE(MAX(l.sequencia), 0) + 1 AS proxima_sequencia"
-                                  " FROM torva_pcp.linha_producao_processo l"
-                                  " WHERE l.id_linha_producao = :id_linha_producao"),
-                   {{QStringLiteral("id_linha_producao"), idLinha}})
-        .toInt();
+    int maior = 0;
+    for (int r = 0; r < processos.recordCount(); ++r) {
+        if (r == processos.recNo() && processos.state() == Query::State::Insert)
+            continue;
+        maior = std::max(maior, celula(processos, r, QStringLiteral("SEQUENCIA")).toInt());
+    }
+    return maior + 1;
 }
 
 QString AbaProcessosRegras::codigoPesagem(const QString &descricao)
@@ -46,15 +41,15 @@ QString AbaProcessosRegras::descricaoPesagem(const QVariant &codigo)
                                                    : QStringLiteral("MANUAL");
 }
 
-bool AbaProcessosRegras::processoCadastrado(const QVariant &idLinha, const QVariant &idProcesso)
+bool AbaProcessosRegras::processoCadastrado(Query &processos)
 {
-    return escalar(QStringLiteral("SELECT COUNT(*) FROM torva_pcp.linha_producao_processo"
-                                  " WHERE id_linha_producao = :id_linha_producao"
-                                  " AND id_processo = :id_processo"),
-                   {{QStringLiteral("id_linha_producao"), idLinha},
-                    {QStringLiteral("id_processo"), idProcesso}})
-               .toInt()
-        > 0;
+    const QString processo = processos.fieldByName(QStringLiteral("ID_PROCESSO")).asString();
+    for (int r = 0; r < processos.recordCount(); ++r) {
+        if (r != processos.recNo()
+            && celula(processos, r, QStringLiteral("ID_PROCESSO")).toString() == processo)
+            return true;
+    }
+    return false;
 }
 
 QString AbaProcessosRegras::validaProcesso(Query &q, QString *campo)
@@ -79,9 +74,7 @@ QString AbaProcessosRegras::validaProcesso(Query &q, QString *campo)
     Field &processo = q.fieldByName(QStringLiteral("ID_PROCESSO"));
     const bool testar = q.state() == Query::State::Insert
                         || processo.asString() != processo.oldValue().toString();
-    if (testar
-        && processoCadastrado(q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value(),
-                              processo.value()))
+    if (testar && processoCadastrado(q))
         return falha(QStringLiteral("ID_PROCESSO"),
                      tr("Atenção! Este processo já está cadastrado para esta linha de produção!"));
     return {};
@@ -95,41 +88,46 @@ QString AbaProcessosRegras::mensagemFechamento()
 
 QString AbaProcessosRegras::verificaFechamento(const QVariant &idLinha)
 {
-    const QVariantMap linha{{QStringLiteral("id_linha_producao"), idLinha}};
-    // A manual-entry, automatic-exit step with nothing after it ends the line: nothing to test.
-    const QVariant ultimo = escalar(
-        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM torva_pcp.linha_producao_processo s"
-                       " WHERE s.id_linha_producao = p.id_linha_producao"
-                       " AND s.sequencia > p.sequencia) THEN 1 ELSE 0 END AS tem_seguinte"
-                       " FROM torva_pcp.linha_producao_processo p"
-                       " WHERE p.id_linha_producao = :id_linha_producao"
-                       " AND p.pesagem_entrada = 'M' AND p.pesagem_saida = 'A'"
-                       " ORDER BY p.sequencia"),
-        linha);
-    if (ultimo.isValid() && ultimo.toInt() == 0)
-        return {};
+    Query processos;
+    prepara_Q_LinhaProcesso(processos);
+    processos.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), idLinha);
+    processos.open();
+    return verificaFechamento(processos);
+}
 
-    Query primeiro;
-    primeiro.setSql(QStringLiteral("SELECT p.sequencia, p.agrupar"
-                                   " FROM torva_pcp.linha_producao_processo p"
-                                   " WHERE p.id_linha_producao = :id_linha_producao"
-                                   " AND p.pesagem_saida = 'A' ORDER BY p.sequencia"));
-    primeiro.setParam(QStringLiteral("id_linha_producao"), idLinha);
-    primeiro.open();
-    if (primeiro.isEmpty())
+QString AbaProcessosRegras::verificaFechamento(Query &processos)
+{
+    struct Passo
+    {
+        int sequencia;
+        QString agrupar, entrada, saida;
+    };
+    std::vector<Passo> passos;
+    for (int r = 0; r < processos.recordCount(); ++r)
+        passos.push_back({celula(processos, r, QStringLiteral("SEQUENCIA")).toInt(),
+                          celula(processos, r, QStringLiteral("AGRUPAR")).toString(),
+                          celula(processos, r, QStringLiteral("PESAGEM_ENTRADA")).toString(),
+                          celula(processos, r, QStringLiteral("PESAGEM_SAIDA")).toString()});
+    std::stable_sort(passos.begin(), passos.end(),
+                     [](const Passo &a, const Passo &b) { return a.sequencia < b.sequencia; });
+    const auto temSeguinte = [&passos](const Passo &p) {
+        return std::any_of(passos.begin(), passos.end(),
+                           [&p](const Passo &s) { return s.sequencia > p.sequencia; });
+    };
+    // A manual-entry, automatic-exit step with nothing after it ends the line: nothing to test.
+    const auto ultimo = std::find_if(passos.begin(), passos.end(), [](const Passo &p) {
+        return p.entrada == QLatin1String("M") && p.saida == QLatin1String("A");
+    });
+    if (ultimo != passos.end() && !temSeguinte(*ultimo))
         return {};
-    Query seguinte;
-    seguinte.setSql(QStringLiteral("SELECT p.pesagem_entrada"
-                                   " FROM torva_pcp.linha_producao_processo p"
-                                   " WHERE p.id_linha_producao = :id_linha_producao"
-                                   " AND p.agrupar = :agrupar AND p.sequencia > :sequencia"
-                                   " ORDER BY p.sequencia"));
-    seguinte.setParam(QStringLiteral("id_linha_producao"), idLinha);
-    seguinte.setParam(QStringLiteral("agrupar"), primeiro.value(QStringLiteral("agrupar")));
-    seguinte.setParam(QStringLiteral("sequencia"), primeiro.value(QStringLiteral("sequencia")));
-    seguinte.open();
-    if (seguinte.isEmpty()
-        || seguinte.value(QStringLiteral("pesagem_entrada")).toString() != QLatin1String("A"))
+    const auto primeiro = std::find_if(passos.begin(), passos.end(),
+                                       [](const Passo &p) { return p.saida == QLatin1String("A"); });
+    if (primeiro == passos.end())
+        return {};
+    const auto seguinte = std::find_if(passos.begin(), passos.end(), [&primeiro](const Passo &p) {
+        return p.agrupar == primeiro->agrupar && p.sequencia > primeiro->sequencia;
+    });
+    if (seguinte == passos.end() || seguinte->entrada != QLatin1String("A"))
         return mensagemFechamento();
     return {};
 }
@@ -148,6 +146,30 @@ bool AbaProcessosRegras::estacaoDisponivel(const QVariant &idParametroBalanca,
     q.setParam(QStringLiteral("id_parametro_balanca"), idParametroBalanca);
     q.setParam(QStringLiteral("tipo"), tipo);
     q.setParam(QStringLiteral("id_linha_producao_processo"), idProcesso);
+    q.open();
+    if (q.isEmpty())
+        return false;
+    if (estacao)
+        *estacao = q.value(QStringLiteral("estacao")).toString();
+    if (nomeAlias)
+        *nomeAlias = q.value(QStringLiteral("nome_alias")).toString();
+    return true;
+}
+
+bool AbaProcessosRegras::estacaoDisponivel(Query &terminais, QString *estacao,
+                                           QString *nomeAlias)
+{
+    const QString id = terminais.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA")).asString();
+    for (int r = 0; r < terminais.recordCount(); ++r) {
+        if (r != terminais.recNo()
+            && celula(terminais, r, QStringLiteral("ID_PARAMETRO_BALANCA")).toString() == id)
+            return false;
+    }
+    Query q;
+    q.setSql(QStringLiteral("SELECT b.estacao, b.nome_alias FROM torva_pcp.parametro_balanca b"
+                            " WHERE b.id_parametro_balanca = :id_parametro_balanca"));
+    q.setParam(QStringLiteral("id_parametro_balanca"),
+               terminais.value(QStringLiteral("ID_PARAMETRO_BALANCA")));
     q.open();
     if (q.isEmpty())
         return false;

@@ -1,6 +1,7 @@
 #include "GradeInsumos.h"
 
-#include "GradeInsumosGravaLinha.h"
+#include "DatasetsFilhos.h"
+#include "PostaLinhaAntesDoFilho.h"
 #include "GradeInsumosRegras.h"
 #include "TF_LinhaProducaoDetalheInsumos.h"
 #include "AbaProcessosCampos.h"
@@ -73,7 +74,9 @@ GradeInsumos::GradeInsumos(Query &linha, QWidget *parent)
     connect(B_Modifica, &QPushButton::clicked, this,
             [this] { ApplicationErrorHandler::guard([this] { ModificaClick(); }); });
 
+    Q_Insumos->setCachedUpdates(true);
     F_Insumos = new TF_LinhaProducaoDetalheInsumos(m_linha, this);
+    F_Insumos->ApplyByOwner = true;
     F_Insumos->bind(Q_Insumos);
     Q_Insumos->afterInsert = [this](Query &q) {
         q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_CONTABIL"))
@@ -106,6 +109,27 @@ void GradeInsumos::abrir()
     Q_Insumos->open();
 }
 
+bool GradeInsumos::pendente() const
+{
+    return alteracoesPendentes(*Q_Insumos);
+}
+
+void GradeInsumos::aplicar()
+{
+    if (emEdicao())
+        Q_Insumos->post();
+    if (Q_Insumos->isActive())
+        Q_Insumos->applyUpdates();
+}
+
+void GradeInsumos::descartar()
+{
+    if (emEdicao())
+        Q_Insumos->cancel();
+    if (Q_Insumos->isActive())
+        Q_Insumos->cancelUpdates();
+}
+
 bool GradeInsumos::emEdicao() const
 {
     return Q_Insumos->state() == Query::State::Edit || Q_Insumos->state() == Query::State::Insert;
@@ -113,29 +137,26 @@ bool GradeInsumos::emEdicao() const
 
 void GradeInsumos::AdicionaClick()
 {
-    gravaLinhaAntesDoFilho(m_linha, GravaLinha);
+    postaLinhaAntesDoFilho(m_linha);
     if (!Q_Insumos->isActive())
         abrir();
     F_Insumos->NovoRegistro(Q_Insumos);
-    abrir();
 }
 
 void GradeInsumos::ModificaClick()
 {
-    gravaLinhaAntesDoFilho(m_linha, GravaLinha);
+    postaLinhaAntesDoFilho(m_linha);
     if (!Q_Insumos->isActive() || Q_Insumos->isEmpty())
         return;
     F_Insumos->AlteraRegistro(Q_Insumos);
-    abrir();
 }
 
 void GradeInsumos::ExcluiClick()
 {
-    gravaLinhaAntesDoFilho(m_linha, GravaLinha);
+    postaLinhaAntesDoFilho(m_linha);
     if (!Q_Insumos->isActive() || Q_Insumos->isEmpty())
         return;
     F_Insumos->ExcluiRegistro(Q_Insumos, true, 0);
-    abrir();
 }
 
 // The datasets go before the grids and handlers that watch them: nothing may hear them close.

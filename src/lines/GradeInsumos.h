@@ -9,7 +9,8 @@ class QTableView;
 class TF_LinhaProducaoDetalheInsumos;
 
 // The inputs of a line (debit account per material family and group), for the group
-// "Insumos" of the accounting page of the line editor.
+// "Insumos" of the accounting page of the line editor. Changes wait in the dataset for the
+// editor's save.
 class GradeInsumos : public QWidget
 {
     Q_OBJECT
@@ -17,16 +18,15 @@ public:
     GradeInsumos(Query &linha, QWidget *parent = nullptr);
     ~GradeInsumos() override;
 
-    void abrir();
+    void abrir(); // reads the line's inputs again, dropping changes
     bool emEdicao() const;
+    bool pendente() const;
+    void aplicar(); // writes the changes (inside the caller's transaction)
+    void descartar();
 
     void AdicionaClick();
     void ModificaClick();
     void ExcluiClick();
-
-    // The editor's save of the line (post, apply, commit); without one the line's dataset is
-    // saved on its own before an input is written.
-    std::function<void()> GravaLinha;
 
     Query *Q_Insumos = nullptr;
     QTableView *grdInsumos = nullptr;

@@ -1,5 +1,6 @@
 #include "GradeInsumosRegras.h"
 
+#include "DatasetsFilhos.h"
 #include "db/Query.h"
 #include "framework/ValueLookups.h"
 
@@ -50,19 +51,15 @@ QString GradeInsumosRegras::validaInsumo(Query &q, bool *focoFamilia)
     }
     // The group is typed by hand too: a second row of the same family and group would give
     // the line two debit accounts for it.
-    Query d;
-    d.setSql(QStringLiteral("SELECT COUNT(*) FROM torva_pcp.linha_producao_contabil"
-                            " WHERE id_linha_producao = :id_linha_producao"
-                            " AND codigo_familia = :codigo_familia AND codigo_grupo = :codigo_grupo"
-                            " AND id_linha_producao_contabil <> :id"));
-    d.setParam(QStringLiteral("id_linha_producao"), q.value(QStringLiteral("ID_LINHA_PRODUCAO")));
-    d.setParam(QStringLiteral("codigo_familia"), q.value(QStringLiteral("CODIGO_FAMILIA")));
-    d.setParam(QStringLiteral("codigo_grupo"), q.value(QStringLiteral("CODIGO_GRUPO")));
-    d.setParam(QStringLiteral("id"), q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_CONTABIL")).isNull()
-                                         ? QVariant(qlonglong(-1))
-                                         : q.value(QStringLiteral("ID_LINHA_PRODUCAO_CONTABIL")));
-    d.open();
-    if (d.field(0).asInteger() > 0) {
+    // Over the line's inputs as the editor holds them, changes not yet saved included.
+    bool repetido = false;
+    for (int r = 0; r < q.recordCount() && !repetido; ++r)
+        repetido = r != q.recNo()
+            && celula(q, r, QStringLiteral("CODIGO_FAMILIA")).toString()
+                   == q.fieldByName(QStringLiteral("CODIGO_FAMILIA")).asString()
+            && celula(q, r, QStringLiteral("CODIGO_GRUPO")).toString()
+                   == q.fieldByName(QStringLiteral("CODIGO_GRUPO")).asString();
+    if (repetido) {
         if (focoFamilia)
             *focoFamilia = true;
         return tr("Atenção! Este grupo já está cadastrado para esta linha de produção!");

@@ -18,17 +18,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#if __has_include("lines/AbaProcessos.h")
-#include "lines/AbaProcessos.h"
-#define TORVA_LINHAS_PROCESSOS 1
-#endif
-#if __has_include("lines/GradeInsumos.h")
-#include "lines/GradeInsumos.h"
-#endif
-#if __has_include("lines/AbaIndicadores.h")
+#include "framework/DialogService.h"
+#include "framework/RecordChanges.h"
 #include "lines/AbaIndicadores.h"
-#define TORVA_LINHAS_INDICADORES 1
-#endif
+#include "lines/AbaProcessos.h"
+#include "lines/GradeInsumos.h"
 
 TF_LinhaProducaoDetalhe::TF_LinhaProducaoDetalhe(Query &linha, QWidget *parent)
     : TF_DetailGrid5(parent)
@@ -42,23 +36,13 @@ TF_LinhaProducaoDetalhe::TF_LinhaProducaoDetalhe(Query &linha, QWidget *parent)
     pcLinha->setObjectName(QStringLiteral("pcLinha"));
     tsGeral = criaGeral();
     tsMateriaPrima = criaMateriaPrima();
-#ifdef TORVA_LINHAS_PROCESSOS
     abaProcessos = new AbaProcessos(m_linha, this);
     tsProcessos = abaProcessos;
-#else
-    tsProcessos = new QWidget(this);
-#endif
     tsLoteAbate = criaLoteAbate();
     tsUsuarios = criaUsuarios();
     tsContabilidade = criaContabilidade();
-#ifdef TORVA_LINHAS_INDICADORES
-    auto *indicadores = new AbaIndicadores(m_linha, this);
-    indicadores->GravaLinha = [this] { gravaLinhaParaFilho(); };
-    abaIndicadores = indicadores;
+    abaIndicadores = new AbaIndicadores(m_linha, this);
     tsIndicadores = abaIndicadores;
-#else
-    tsIndicadores = new QWidget(this);
-#endif
     tsApi = criaApi();
     tsAutomacao = criaAutomacao();
     pcLinha->addTab(tsGeral, tr("Geral"));
@@ -73,29 +57,19 @@ TF_LinhaProducaoDetalhe::TF_LinhaProducaoDetalhe(Query &linha, QWidget *parent)
     clientLayout()->addWidget(pcLinha, 1);
     connect(pcLinha, &QTabWidget::currentChanged, this, [this] { ajustaColunasUsuarios(); });
 
-#if __has_include("lines/GradeInsumos.h")
-    if (grdInsumos)
-        static_cast<GradeInsumos *>(grdInsumos)->GravaLinha = [this] { gravaLinhaParaFilho(); };
-#endif
     FirstTabField = edtDescricao;
     OnShow = [this] { aoMostrar(); };
-    // The users go with the line, in its transaction; a deleted line takes its rows along.
-    OnCommit = [this](bool excluindo) { aplicaUsuarios(excluindo); };
+    // Users, processes with their stations and products, inputs and indicators with their
+    // items go with the line, in its transaction; a deleted line takes its rows along.
+    OnCommit = [this](bool excluindo) { aplicaFilhos(excluindo); };
+    // Closed without saving: what the pages hold is dropped (after a save nothing is left).
+    connect(this, &QDialog::finished, this, [this] { descartaFilhos(); });
     validacao.aoFaltarMovimentoRetorno = [this] {
         pcLinha->setCurrentWidget(tsMateriaPrima);
         if (cpTipoMovRetorno->edit->isEnabled())
             cpTipoMovRetorno->edit->setFocus();
     };
     resize(900, 640);
-}
-
-void TF_LinhaProducaoDetalhe::gravaLinhaParaFilho()
-{
-    // The child rows refer to a line that must exist: the line (and its users) are saved the
-    // usual way, and editing goes on.
-    ExecutaOnExit();
-    Grava();
-    Altera();
 }
 
 bool TF_LinhaProducaoDetalhe::emEdicao() const
@@ -241,12 +215,8 @@ void TF_LinhaProducaoDetalhe::aoMostrar()
                                      m_linha.value(QStringLiteral("ID_LINHA_PRODUCAO")));
     Q_UsuarioLinhaProducao->open();
     atualizaPainelFornecedor();
-#ifdef TORVA_LINHAS_PROCESSOS
     abaProcessos->abrir();
-#endif
-#ifdef TORVA_LINHAS_INDICADORES
     static_cast<AbaIndicadores *>(abaIndicadores)->abrir();
-#endif
     regrasTipoProcesso();
     pcLinha->setCurrentWidget(tsGeral);
     regrasLoteAbate();
@@ -256,10 +226,9 @@ void TF_LinhaProducaoDetalhe::aoMostrar()
                            m_linha.fieldByName(QStringLiteral("POSSUI_ETAPAS_PRODUCAO")).asInteger() == 1);
     if (grdInsumos) {
         grdInsumos->setVisible(utilizaCtbCusto == 1);
-#if __has_include("lines/GradeInsumos.h")
+        static_cast<GradeInsumos *>(grdInsumos)->descartar();
         if (utilizaCtbCusto == 1)
             static_cast<GradeInsumos *>(grdInsumos)->abrir();
-#endif
     }
     rgModoOperacao->setEnabled(false);
     regraProducaoConjunta();
@@ -308,7 +277,7 @@ void TF_LinhaProducaoDetalhe::regraProducaoConjunta()
     dtInicioConjunta->setEnabled(chkProducaoConjunta->isChecked());
 }
 
-void TF_LinhaProducaoDetalhe::aplicaUsuarios(bool excluindo)
+void TF_LinhaProducaoDetalhe::aplicaFilhos(bool excluindo)
 {
     if (excluindo) {
         ExclusaoLinhaProducao::excluirFilhos(idExcluindo);
@@ -318,17 +287,62 @@ void TF_LinhaProducaoDetalhe::aplicaUsuarios(bool excluindo)
         || Q_UsuarioLinhaProducao->state() == Query::State::Insert)
         Q_UsuarioLinhaProducao->post();
     Q_UsuarioLinhaProducao->applyUpdates();
+    abaProcessos->aplicar();
+    if (grdInsumos)
+        static_cast<GradeInsumos *>(grdInsumos)->aplicar();
+    static_cast<AbaIndicadores *>(abaIndicadores)->aplicar();
+}
+
+bool TF_LinhaProducaoDetalhe::filhosPendentes() const
+{
+    return (Q_UsuarioLinhaProducao->isActive() && Q_UsuarioLinhaProducao->updatesPending())
+        || abaProcessos->pendente()
+        || (grdInsumos && static_cast<GradeInsumos *>(grdInsumos)->pendente())
+        || static_cast<AbaIndicadores *>(abaIndicadores)->pendente();
+}
+
+void TF_LinhaProducaoDetalhe::descartaFilhos()
+{
+    if (Q_UsuarioLinhaProducao->isActive()) {
+        if (Q_UsuarioLinhaProducao->state() != Query::State::Browse)
+            Q_UsuarioLinhaProducao->cancel();
+        Q_UsuarioLinhaProducao->cancelUpdates();
+    }
+    abaProcessos->descartar();
+    if (grdInsumos)
+        static_cast<GradeInsumos *>(grdInsumos)->descartar();
+    static_cast<AbaIndicadores *>(abaIndicadores)->descartar();
 }
 
 void TF_LinhaProducaoDetalhe::reject()
 {
-#ifdef TORVA_LINHAS_PROCESSOS
     if (abaProcessos && isVisible()) {
         bool fecha = true;
         ApplicationErrorHandler::guard([&] { fecha = abaProcessos->podeFechar(); });
         if (!fecha)
             return;
     }
-#endif
+    // Changes only in the pages: the line itself would close without asking.
+    if (isVisible() && !NO_Update && m_linha.isActive() && !m_linha.updatesPending()
+        && !RegistroAlterado(&m_linha) && filhosPendentes()) {
+        const int resposta = DialogService::confirm(
+            TF_DetailGrid5::tr("Dados alterados. Deseja gravar o registro?"),
+            DialogService::Yes | DialogService::No | DialogService::Cancel,
+            TF_DetailGrid5::tr("Confirmação"), this);
+        if (resposta == DialogService::Cancel)
+            return;
+        if (resposta == DialogService::Yes) {
+            bool gravou = false;
+            ApplicationErrorHandler::guard([&] {
+                ExecutaOnExit();
+                Grava();
+                gravou = true;
+            });
+            if (!gravou)
+                return; // the error was shown; the window stays with its changes
+        } else {
+            descartaFilhos();
+        }
+    }
     TF_DetailGrid5::reject();
 }

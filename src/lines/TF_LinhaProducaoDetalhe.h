@@ -34,7 +34,9 @@ private:
 };
 
 // The editor of one production line: every control is bound to the current row of the line
-// list's dataset. The line and its users are saved together in one transaction.
+// list's dataset. The line and everything its pages hold (users, processes with stations and
+// products, inputs, indicators with items) are saved together in one transaction; closing
+// without saving drops them.
 class TF_LinhaProducaoDetalhe : public TF_DetailGrid5
 {
     Q_OBJECT
@@ -176,8 +178,8 @@ public:
 
     void regrasTipoProcesso();
     bool emEdicao() const;
-    // Saves the line before a child row that needs it in the database is written.
-    void gravaLinhaParaFilho();
+    // The pages hold changes not yet written.
+    bool filhosPendentes() const;
 
 protected:
     void reject() override;
@@ -196,7 +198,8 @@ private:
     void regraLocalizaOp();
     void regraProducaoConjunta();
     void ajustaColunasUsuarios();
-    void aplicaUsuarios(bool excluindo);
+    void aplicaFilhos(bool excluindo);
+    void descartaFilhos();
     // An edit with search: binds code and description, wires F3, the button and the exit.
     EditPesquisa *pesquisa(const QString &nome, const QString &campo, const QString &descricao,
                             std::function<QString()> sql, int operador, int coluna,

@@ -3,6 +3,8 @@
 #include "AbaIndicadoresCor.h"
 #include "AbaIndicadoresNumero.h"
 #include "AbaIndicadoresRegras.h"
+#include "DatasetsFilhos.h"
+#include "ModeloFilhos.h"
 #include "TF_LinhaProducaoDetalheIndicadoresItens.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -61,8 +63,7 @@ TF_LinhaProducaoDetalheIndicadores::TF_LinhaProducaoDetalheIndicadores(Query &li
     setWindowTitle(tr("Detalhes Linha de Produção - Indicadores"));
     Q_Indicadores = new Query(QStringLiteral("Data_Base"), this);
     AbaIndicadoresRegras::prepara_Q_IndicadoresLista(*Q_Indicadores);
-    Q_IndicadoresItens = new Query(QStringLiteral("Data_Base"), this);
-    AbaIndicadoresRegras::prepara_Q_IndicadoresItens(*Q_IndicadoresItens);
+    ApplyByOwner = true;
 
     auto *form = new QFormLayout;
     cbIndicador = new TDBLookupComboBox(this);
@@ -84,7 +85,7 @@ TF_LinhaProducaoDetalheIndicadores::TF_LinhaProducaoDetalheIndicadores(Query &li
     grdItens->setObjectName(QStringLiteral("grdItens"));
     grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_modelItens = new QueryModel(Q_IndicadoresItens, this);
+    m_modelItens = new ModeloFilhos(this);
     m_modelItens->setCaption(QStringLiteral("DESCRICAO_SEGMENTO"), tr("Segmento"));
     m_modelItens->setCaption(QStringLiteral("LIMITE_INICIAL"), tr("Limite Inferior"));
     m_modelItens->setCaption(QStringLiteral("FAIXA_INICIAL"), tr("Faixa Inicial"));
@@ -97,7 +98,8 @@ TF_LinhaProducaoDetalheIndicadores::TF_LinhaProducaoDetalheIndicadores(Query &li
     connect(m_modelItens, &QAbstractItemModel::modelReset, this, [this] { mostraColunas(); });
     connect(grdItens->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &i) {
-                if (i.isValid() && Q_IndicadoresItens->state() == Query::State::Browse)
+                if (i.isValid() && Q_IndicadoresItens
+                    && Q_IndicadoresItens->state() == Query::State::Browse)
                     Q_IndicadoresItens->moveTo(i.row());
             });
     connect(grdItens, &QTableView::doubleClicked, this,
@@ -139,25 +141,7 @@ TF_LinhaProducaoDetalheIndicadores::TF_LinhaProducaoDetalheIndicadores(Query &li
     grdItens->addAction(Exclui1);
 
     F_Itens = new TF_LinhaProducaoDetalheIndicadoresItens(this);
-    F_Itens->bind(Q_IndicadoresItens);
     F_Itens->TipoIndicador = [this] { return tipoAtual(); };
-    Q_IndicadoresItens->afterInsert = [this](Query &q) {
-        const QVariant idIndicador = MainTable->value(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR"));
-        if (tipoAtual() == AbaIndicadoresRegras::TipoFaixas)
-            q.fieldByName(QStringLiteral("LIMITE_INICIAL"))
-                .setValue(AbaIndicadoresRegras::proximaFaixa(idIndicador));
-        q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR_IT"))
-            .setValue(qlonglong(
-                ProximoSequencial(QStringLiteral("TORVA_PCP.SQ_LINHA_PRODUCAO_INDICADOR_IT"))));
-        q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR")).setValue(idIndicador);
-    };
-    Q_IndicadoresItens->beforePost = [this](Query &q) {
-        const QString aviso = AbaIndicadoresRegras::validaItem(q, tipoAtual());
-        if (aviso.isEmpty())
-            return;
-        DialogService::warning(aviso);
-        throw AbortSilently();
-    };
 
     OnShow = [this] {
         abreLista();
@@ -182,12 +166,9 @@ void TF_LinhaProducaoDetalheIndicadores::abreLista()
 {
     m_ajustando = true;
     Q_Indicadores->close();
-    Q_Indicadores->setParam(QStringLiteral("ID_LINHA_PRODUCAO"),
-                            m_linha.value(QStringLiteral("ID_LINHA_PRODUCAO")));
     const QVariant proprio = MainTable->value(QStringLiteral("ID_INDICADOR"));
-    Q_Indicadores->setParam(QStringLiteral("ID_INDICADOR"),
-                            proprio.isNull() ? QVariant(qlonglong(-1)) : proprio);
     Q_Indicadores->open();
+    AbaIndicadoresRegras::retiraUsados(*Q_Indicadores, *MainTable);
     cbIndicador->setListSource(*Q_Indicadores, QStringLiteral("ID_INDICADOR"),
                                QStringLiteral("DESCRICAO_INDICADOR"));
     // The row keeps its own indicator; a new one takes the first free.
@@ -203,10 +184,29 @@ void TF_LinhaProducaoDetalheIndicadores::abreLista()
 
 void TF_LinhaProducaoDetalheIndicadores::abreItens()
 {
-    Q_IndicadoresItens->close();
-    Q_IndicadoresItens->setParam(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR"),
-                                 MainTable->value(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR")));
-    Q_IndicadoresItens->open();
+    if (!m_itens)
+        return;
+    const QVariant idIndicador = MainTable->value(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR"));
+    Q_IndicadoresItens =
+        &m_itens->de({{QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR"), idIndicador}});
+    Q_IndicadoresItens->afterInsert = [this, idIndicador](Query &q) {
+        if (tipoAtual() == AbaIndicadoresRegras::TipoFaixas)
+            q.fieldByName(QStringLiteral("LIMITE_INICIAL"))
+                .setValue(AbaIndicadoresRegras::proximaFaixa(q));
+        q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR_IT"))
+            .setValue(qlonglong(
+                ProximoSequencial(QStringLiteral("TORVA_PCP.SQ_LINHA_PRODUCAO_INDICADOR_IT"))));
+        q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR")).setValue(idIndicador);
+    };
+    Q_IndicadoresItens->beforePost = [this](Query &q) {
+        const QString aviso = AbaIndicadoresRegras::validaItem(q, tipoAtual());
+        if (aviso.isEmpty())
+            return;
+        DialogService::warning(aviso);
+        throw AbortSilently();
+    };
+    F_Itens->bind(Q_IndicadoresItens);
+    m_modelItens->mostra(Q_IndicadoresItens);
     ajustaTravamento();
 }
 
@@ -227,7 +227,8 @@ void TF_LinhaProducaoDetalheIndicadores::ajustaTravamento()
 {
     // An indicator that already has items keeps its kind: the drop-down is locked while altering.
     const bool travado = MainTable && MainTable->state() == Query::State::Edit
-        && Q_IndicadoresItens->isActive() && !Q_IndicadoresItens->isEmpty();
+        && Q_IndicadoresItens && Q_IndicadoresItens->isActive()
+        && !Q_IndicadoresItens->isEmpty();
     cbIndicador->setEnabled(!travado);
     QPalette p = cbIndicador->palette();
     p.setColor(QPalette::Base, travado ? QColor(Qt::lightGray) : palette().color(QPalette::Base));
@@ -241,15 +242,12 @@ void TF_LinhaProducaoDetalheIndicadores::gravaIndicador()
         Grava();
         Altera();
     }
-    Q_IndicadoresItens->setParam(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR"),
-                                 MainTable->value(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR")));
+    abreItens();
 }
 
 void TF_LinhaProducaoDetalheIndicadores::IncluiItemClick()
 {
     gravaIndicador();
-    if (!Q_IndicadoresItens->isActive())
-        abreItens();
     F_Itens->NovoRegistro(Q_IndicadoresItens);
     abreItens();
 }
@@ -257,7 +255,7 @@ void TF_LinhaProducaoDetalheIndicadores::IncluiItemClick()
 void TF_LinhaProducaoDetalheIndicadores::AlteraItemClick()
 {
     gravaIndicador();
-    if (!Q_IndicadoresItens->isActive() || Q_IndicadoresItens->isEmpty())
+    if (!Q_IndicadoresItens || Q_IndicadoresItens->isEmpty())
         return;
     F_Itens->AlteraRegistro(Q_IndicadoresItens);
     abreItens();
@@ -266,7 +264,7 @@ void TF_LinhaProducaoDetalheIndicadores::AlteraItemClick()
 void TF_LinhaProducaoDetalheIndicadores::ExcluiItemClick()
 {
     gravaIndicador();
-    if (!Q_IndicadoresItens->isActive() || Q_IndicadoresItens->isEmpty())
+    if (!Q_IndicadoresItens || Q_IndicadoresItens->isEmpty())
         return;
     F_Itens->ExcluiRegistro(Q_IndicadoresItens, true, 0);
     abreItens();

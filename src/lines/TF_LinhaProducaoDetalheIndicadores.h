@@ -2,6 +2,8 @@
 
 #include "framework/forms/TF_DetailGrid5.h"
 
+class DatasetsFilhos;
+class ModeloFilhos;
 class QPushButton;
 class QTableView;
 class QueryModel;
@@ -16,6 +18,7 @@ public:
     TF_LinhaProducaoDetalheIndicadores(Query &linha, QWidget *parent = nullptr);
     ~TF_LinhaProducaoDetalheIndicadores() override;
     void bind(Query *indicadores);
+    void usa(DatasetsFilhos *itens) { m_itens = itens; } // where the items of each indicator are held
 
     int tipoAtual() const; // TIPO of the indicator the list stands at
     void IncluiItemClick();
@@ -28,7 +31,7 @@ public:
     QPushButton *B_ExcluiItem = nullptr;
     QPushButton *B_AlteraItem = nullptr;
     Query *Q_Indicadores = nullptr;      // the indicators the row may take
-    Query *Q_IndicadoresItens = nullptr;
+    Query *Q_IndicadoresItens = nullptr; // the items of the indicator shown
     TF_LinhaProducaoDetalheIndicadoresItens *F_Itens = nullptr;
 
 private:
@@ -38,6 +41,7 @@ private:
     void ajustaTravamento();
     void gravaIndicador();
     Query &m_linha;
-    QueryModel *m_modelItens = nullptr;
+    ModeloFilhos *m_modelItens = nullptr;
+    DatasetsFilhos *m_itens = nullptr;
     bool m_ajustando = false;
 };

@@ -10,6 +10,7 @@
 TF_LinhaProducaoDetalheIndicadoresItens::TF_LinhaProducaoDetalheIndicadoresItens(QWidget *parent)
     : TF_DetailGrid5(parent)
 {
+    ApplyByOwner = true;
     setObjectName(QStringLiteral("TF_LinhaProducaoDetalheIndicadoresItens"));
     setWindowTitle(tr("Detalhes Linha de Produção - Indicadores Itens"));
     pnlSegmento = new QWidget(this);

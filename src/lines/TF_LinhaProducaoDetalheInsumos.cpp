@@ -78,9 +78,18 @@ void TF_LinhaProducaoDetalheInsumos::bind(Query *insumos)
     edtConta->descricao->setDataField(insumos, QStringLiteral("DESC_CONTA"));
 }
 
+namespace {
+bool editando(const Query &q)
+{
+    return q.state() == Query::State::Edit || q.state() == Query::State::Insert;
+}
+} // namespace
+
 void TF_LinhaProducaoDetalheInsumos::FamiliaExit()
 {
     Query &q = *MainTable;
+    if (!editando(q))
+        return; // the row was saved or dropped as the window closed
     const QString texto = edtFamilia->edit->text().trimmed();
     const auto limpa = [&q] {
         q.fieldByName(QStringLiteral("CODIGO_FAMILIA")).clear();
@@ -104,6 +113,8 @@ void TF_LinhaProducaoDetalheInsumos::FamiliaExit()
 void TF_LinhaProducaoDetalheInsumos::GrupoExit()
 {
     Query &q = *MainTable;
+    if (!editando(q))
+        return; // the row was saved or dropped as the window closed
     const auto limpa = [&q] {
         q.fieldByName(QStringLiteral("CODIGO_GRUPO")).clear();
         q.fieldByName(QStringLiteral("DESC_GRUPO")).clear();
@@ -127,6 +138,8 @@ void TF_LinhaProducaoDetalheInsumos::GrupoExit()
 void TF_LinhaProducaoDetalheInsumos::ContaExit()
 {
     Query &q = *MainTable;
+    if (!editando(q))
+        return; // the row was saved or dropped as the window closed
     const QString texto = edtConta->edit->text().trimmed();
     if (texto.isEmpty()) {
         q.fieldByName(QStringLiteral("CODIGO_CONTA_DEBITO")).clear();

@@ -2,6 +2,8 @@
 
 #include "AbaProcessosCampos.h"
 #include "AbaProcessosRegras.h"
+#include "DatasetsFilhos.h"
+#include "ModeloFilhos.h"
 #include "TF_LinhaProducaoDetalheProcessoTerminal.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -81,9 +83,8 @@ TF_LinhaProducaoDetalheProcesso::TF_LinhaProducaoDetalheProcesso(Query &linha, Q
     form->addRow(QString(), chkGerarResultadoCusto);
     clientLayout()->addLayout(form);
 
-    Q_Terminais = new Query(QStringLiteral("Data_Base"), this);
-    AbaProcessosRegras::prepara_Q_Terminais(*Q_Terminais, true);
-    m_modelTerminais = new QueryModel(Q_Terminais, this);
+    ApplyByOwner = true;
+    m_modelTerminais = new ModeloFilhos(this);
     m_modelTerminais->setCaption(QStringLiteral("ID_PARAMETRO_BALANCA"), tr("Cód."));
     m_modelTerminais->setCaption(QStringLiteral("NOME_ALIAS"), tr("Estação Trabalho"));
     m_modelTerminais->setCaption(QStringLiteral("ESTACAO"), tr("Nome Computador"));
@@ -109,15 +110,6 @@ TF_LinhaProducaoDetalheProcesso::TF_LinhaProducaoDetalheProcesso(Query &linha, Q
             [this] { ApplicationErrorHandler::guard([this] { abreTerminais(); }); });
 
     F_Terminal = new TF_LinhaProducaoDetalheProcessoTerminal(this);
-    F_Terminal->bind(Q_Terminais);
-    Q_Terminais->afterInsert = [this](Query &t) {
-        t.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"))
-            .setValue(MainTable->value(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO")));
-        t.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM"))
-            .setValue(qlonglong(
-                ProximoSequencial(QStringLiteral("TORVA_PCP.SQ_LINHA_PRODUCAO_PROC_TERM"))));
-        t.fieldByName(QStringLiteral("TIPO")).setValue(tipoAtivo());
-    };
 
     FirstTabField = edtProcesso->edit;
     edtProcesso->edit->OnExit = [this](QWidget *) { ProcessoExit(); };
@@ -171,7 +163,7 @@ QWidget *TF_LinhaProducaoDetalheProcesso::paginaTerminais(const QString &lado, Q
     });
     connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &i) {
-                if (i.isValid() && Q_Terminais->isActive()
+                if (i.isValid() && Q_Terminais && Q_Terminais->isActive()
                     && Q_Terminais->state() == Query::State::Browse)
                     Q_Terminais->moveTo(i.row());
             });
@@ -200,6 +192,12 @@ QWidget *TF_LinhaProducaoDetalheProcesso::paginaTerminais(const QString &lado, Q
     return pagina;
 }
 
+void TF_LinhaProducaoDetalheProcesso::usa(DatasetsFilhos *terminais, DatasetsFilhos *produtos)
+{
+    m_terminais = terminais;
+    F_Terminal->usa(produtos);
+}
+
 void TF_LinhaProducaoDetalheProcesso::bind(Query *processos)
 {
     edtProcesso->edit->setDataField(processos, QStringLiteral("ID_PROCESSO"));
@@ -221,12 +219,14 @@ QString TF_LinhaProducaoDetalheProcesso::tipoAtivo() const
 
 void TF_LinhaProducaoDetalheProcesso::abreTerminais()
 {
-    Q_Terminais->close();
-    Q_Terminais->setParam(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"),
-                          MainTable ? MainTable->value(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"))
-                                    : QVariant());
-    Q_Terminais->setParam(QStringLiteral("TIPO"), tipoAtivo());
-    Q_Terminais->open();
+    if (!m_terminais)
+        return;
+    Q_Terminais = &m_terminais->de(
+        {{QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"),
+          MainTable ? MainTable->value(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO")) : QVariant()},
+         {QStringLiteral("TIPO"), tipoAtivo()}});
+    F_Terminal->bind(Q_Terminais);
+    m_modelTerminais->mostra(Q_Terminais);
 }
 
 void TF_LinhaProducaoDetalheProcesso::focaCampo(const QString &campo)
@@ -295,10 +295,7 @@ void TF_LinhaProducaoDetalheProcesso::postaProcesso()
     }
     if (MainTable->state() == Query::State::Browse && !MainTable->isEmpty())
         MainTable->edit();
-    Q_Terminais->setParam(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"),
-                          MainTable->value(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO")));
-    if (!Q_Terminais->isActive())
-        abreTerminais();
+    abreTerminais();
 }
 
 void TF_LinhaProducaoDetalheProcesso::IncluiTerminalClick()
@@ -323,7 +320,7 @@ void TF_LinhaProducaoDetalheProcesso::ExcluiTerminalClick()
                                DialogService::Yes | DialogService::No, tr("Confirmação"), this)
         != DialogService::Yes)
         return;
-    if (Q_Terminais->isActive() && !Q_Terminais->isEmpty())
+    if (Q_Terminais && Q_Terminais->isActive() && !Q_Terminais->isEmpty())
         Q_Terminais->deleteRecord();
 }
 

@@ -3,6 +3,8 @@
 #include "framework/forms/TF_DetailGrid5.h"
 
 class CampoPesquisa;
+class DatasetsFilhos;
+class ModeloFilhos;
 class ComboPesagem;
 class QLabel;
 class QPushButton;
@@ -22,6 +24,8 @@ public:
     TF_LinhaProducaoDetalheProcesso(Query &linha, QWidget *parent = nullptr);
     ~TF_LinhaProducaoDetalheProcesso() override;
     void bind(Query *processos);
+    // Where the stations of each process side and the products of each station are held.
+    void usa(DatasetsFilhos *terminais, DatasetsFilhos *produtos);
 
     void ProcessoExit();
     void AlmoxarifadoExit();
@@ -50,7 +54,7 @@ public:
     QPushButton *B_IncluiSaida = nullptr;
     QPushButton *B_ExcluiSaida = nullptr;
     QPushButton *B_AlteraSaida = nullptr;
-    Query *Q_Terminais = nullptr;
+    Query *Q_Terminais = nullptr; // the stations of the process side shown
     TF_LinhaProducaoDetalheProcessoTerminal *F_Terminal = nullptr;
 
 protected:
@@ -62,6 +66,7 @@ private:
     QWidget *paginaTerminais(const QString &lado, QTableView **grade, QPushButton **inclui,
                              QPushButton **exclui, QPushButton **altera);
     Query &m_linha;
-    QueryModel *m_modelTerminais = nullptr;
+    ModeloFilhos *m_modelTerminais = nullptr;
+    DatasetsFilhos *m_terminais = nullptr;
     bool m_fechando = false;
 };

@@ -2,6 +2,8 @@
 
 #include "AbaProcessosCampos.h"
 #include "AbaProcessosRegras.h"
+#include "DatasetsFilhos.h"
+#include "ModeloFilhos.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -34,13 +36,12 @@ TF_LinhaProducaoDetalheProcessoTerminal::TF_LinhaProducaoDetalheProcessoTerminal
     edtEstacao->descricao->setToolTip(tr("Estação Trabalho"));
     clientLayout()->addLayout(form);
 
-    Q_Produto = new Query(QStringLiteral("Data_Base"), this);
-    AbaProcessosRegras::prepara_Q_Produto(*Q_Produto);
+    ApplyByOwner = true;
     grdProdutos = new QTableView(this);
     grdProdutos->setObjectName(QStringLiteral("grdProdutos"));
     grdProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_modelProdutos = new QueryModel(Q_Produto, this);
+    m_modelProdutos = new ModeloFilhos(this);
     m_modelProdutos->setCaption(QStringLiteral("CODIGO_PRODUTO"), tr("Produto"));
     m_modelProdutos->setCaption(QStringLiteral("DESCRICAO"), tr("Descrição"));
     m_modelProdutos->setCaption(QStringLiteral("CODIGO_UNIDADE_MEDIDA"), tr("Und"));
@@ -51,7 +52,7 @@ TF_LinhaProducaoDetalheProcessoTerminal::TF_LinhaProducaoDetalheProcessoTerminal
     });
     connect(grdProdutos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &i) {
-                if (i.isValid() && Q_Produto->isActive())
+                if (i.isValid() && Q_Produto && Q_Produto->isActive())
                     Q_Produto->moveTo(i.row());
             });
     clientLayout()->addWidget(grdProdutos, 1);
@@ -85,13 +86,30 @@ TF_LinhaProducaoDetalheProcessoTerminal::TF_LinhaProducaoDetalheProcessoTerminal
         });
     };
     OnShow = [this] {
-        Q_Produto->close();
-        Q_Produto->setParam(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM"),
-                            terminais()->value(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM")));
-        Q_Produto->open();
+        abreProdutos();
         vIdParametroBalancaOld = terminais()->value(QStringLiteral("ID_PARAMETRO_BALANCA"));
     };
     resize(560, 420);
+}
+
+void TF_LinhaProducaoDetalheProcessoTerminal::abreProdutos()
+{
+    if (!m_produtos)
+        return;
+    Q_Produto = &m_produtos->de(
+        {{QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM"),
+          terminais()->value(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM"))}});
+    m_modelProdutos->mostra(Q_Produto);
+}
+
+void TF_LinhaProducaoDetalheProcessoTerminal::contaProdutos()
+{
+    // The station's grid shows how many products it has, saved or not.
+    Query &t = *terminais();
+    if (Field *n = t.findField(QStringLiteral("QUANTIDADE_PRODUTOS"));
+        n && (t.state() == Query::State::Edit || t.state() == Query::State::Insert)
+        && n->value().toInt() != Q_Produto->recordCount())
+        n->setValue(Q_Produto->recordCount());
 }
 
 void TF_LinhaProducaoDetalheProcessoTerminal::bind(Query *terminais)
@@ -117,9 +135,7 @@ void TF_LinhaProducaoDetalheProcessoTerminal::EstacaoExit()
     if (id.toLongLong() == vIdParametroBalancaOld.toLongLong())
         return;
     QString estacao, alias;
-    if (AbaProcessosRegras::estacaoDisponivel(id, t.value(QStringLiteral("TIPO")).toString(),
-                                              t.value(QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO")),
-                                              &estacao, &alias)) {
+    if (AbaProcessosRegras::estacaoDisponivel(t, &estacao, &alias)) {
         t.fieldByName(QStringLiteral("ESTACAO")).setValue(estacao);
         t.fieldByName(QStringLiteral("NOME_ALIAS")).setValue(alias);
         vIdParametroBalancaOld = id;
@@ -151,8 +167,7 @@ void TF_LinhaProducaoDetalheProcessoTerminal::postaEstacao()
     }
     if (t.state() == Query::State::Browse && !t.isEmpty())
         t.edit();
-    Q_Produto->setParam(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM"),
-                        t.value(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM")));
+    abreProdutos();
 }
 
 void TF_LinhaProducaoDetalheProcessoTerminal::IncluiProduto(const QVariant &codigoProduto)
@@ -161,8 +176,12 @@ void TF_LinhaProducaoDetalheProcessoTerminal::IncluiProduto(const QVariant &codi
     if (codigoProduto.isNull())
         return;
     const QVariant sequencial = AbaProcessosRegras::sequencialProduto(codigoProduto);
-    if (!Q_Produto->isActive())
-        Q_Produto->open();
+    // A product already on the station (saved or not) is not added twice.
+    for (int r = 0; r < Q_Produto->recordCount(); ++r)
+        if (!sequencial.isNull()
+            && celula(*Q_Produto, r, QStringLiteral("SEQUENCIAL_PRODUTO")).toString()
+                   == sequencial.toString())
+            return;
     Q_Produto->append();
     Q_Produto->fieldByName(QStringLiteral("ID_LINHA_PROC_TERMINAL_PRODUTO"))
         .setValue(qlonglong(ProximoSequencial(
@@ -170,14 +189,24 @@ void TF_LinhaProducaoDetalheProcessoTerminal::IncluiProduto(const QVariant &codi
     Q_Produto->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM"))
         .setValue(terminais()->value(QStringLiteral("ID_LINHA_PRODUCAO_PROC_TERM")));
     Q_Produto->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).setValue(sequencial);
+    // What the grid shows of the product, as the statement would read it.
+    Query p;
+    p.setSql(QStringLiteral("SELECT codigo_produto, descricao, codigo_unidade_medida"
+                            " FROM torva_ven.produto WHERE sequencial_produto = :s"));
+    p.setParam(QStringLiteral("s"), sequencial);
+    p.open();
+    if (!p.isEmpty()) {
+        Q_Produto->fieldByName(QStringLiteral("CODIGO_PRODUTO")).setValue(p.field(0).value());
+        Q_Produto->fieldByName(QStringLiteral("DESCRICAO")).setValue(p.field(1).value());
+        Q_Produto->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setValue(p.field(2).value());
+    }
     try {
         Q_Produto->post();
     } catch (...) {
         Q_Produto->cancel();
         throw;
     }
-    Q_Produto->close();
-    Q_Produto->open();
+    contaProdutos();
 }
 
 void TF_LinhaProducaoDetalheProcessoTerminal::IncluirProdutosClick()
@@ -198,8 +227,10 @@ void TF_LinhaProducaoDetalheProcessoTerminal::ExcluirProdutosClick()
                                DialogService::Yes | DialogService::No, tr("Confirmação"), this)
         != DialogService::Yes)
         return;
-    if (Q_Produto->isActive() && !Q_Produto->isEmpty())
+    if (Q_Produto && Q_Produto->isActive() && !Q_Produto->isEmpty()) {
         Q_Produto->deleteRecord();
+        contaProdutos();
+    }
 }
 
 // The datasets go before the grids and handlers that watch them: nothing may hear them close.

@@ -3,6 +3,8 @@
 #include "framework/forms/TF_DetailGrid5.h"
 
 class CampoPesquisa;
+class DatasetsFilhos;
+class ModeloFilhos;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -17,6 +19,7 @@ public:
     explicit TF_LinhaProducaoDetalheProcessoTerminal(QWidget *parent = nullptr);
     ~TF_LinhaProducaoDetalheProcessoTerminal() override;
     void bind(Query *terminais);
+    void usa(DatasetsFilhos *produtos) { m_produtos = produtos; }
 
     // Exit of the station edit: takes a free station of the process side.
     void EstacaoExit();
@@ -30,7 +33,7 @@ public:
     QTableView *grdProdutos = nullptr;
     QPushButton *B_IncluirProdutos = nullptr;
     QPushButton *B_ExcluirProdutos = nullptr;
-    Query *Q_Produto = nullptr;
+    Query *Q_Produto = nullptr; // the products of the station shown
     QVariant vIdParametroBalancaOld;
 
 protected:
@@ -39,6 +42,9 @@ protected:
 private:
     void postaEstacao();
     Query *terminais() const { return MainTable; }
-    QueryModel *m_modelProdutos = nullptr;
+    void abreProdutos();
+    void contaProdutos();
+    ModeloFilhos *m_modelProdutos = nullptr;
+    DatasetsFilhos *m_produtos = nullptr;
     bool m_fechando = false;
 };

@@ -1,6 +1,7 @@
 #include "LinhaFilhosDados.h"
 
 #include "FrameworkFixture.h"
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -69,6 +70,19 @@ bool posta(Query &q)
         return false;
     }
     return true;
+}
+
+void grava(const std::function<void()> &aplicar)
+{
+    Database &db = *Database::find(QStringLiteral("Data_Base"));
+    db.startTransaction();
+    try {
+        aplicar();
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
 }
 
 } // namespace LinhaFilhosDados

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 
 #include <QVariant>
+#include <functional>
 
 class Query;
 
@@ -20,6 +21,8 @@ void recria();
 void abreLinha(Query &linha);
 // Posts the row; false when a check before the post refused it (the row stays in its state).
 bool posta(Query &q);
+// Writes what a page holds in one transaction, as the line editor's save does.
+void grava(const std::function<void()> &aplicar);
 
 } // namespace LinhaFilhosDados
 

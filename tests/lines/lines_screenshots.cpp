@@ -75,6 +75,17 @@ int main(int argc, char **argv)
         }
         editor.hide();
         list.MainTable->cancel();
+
+        // The processes of the demo plant are on the manual line of the second company.
+        list.MainTable->locate({QStringLiteral("ID_LINHA_PRODUCAO")}, {906});
+        list.MainTable->edit();
+        editor.show();
+        editor.OnShow();
+        editor.pcLinha->setTabVisible(2, true);
+        editor.pcLinha->setCurrentIndex(2);
+        save(editor, QStringLiteral("linhas-editor-processos.png"));
+        editor.hide();
+        list.MainTable->cancel();
     } catch (const DbError &e) {
         QTextStream(stderr) << e.message() << "\n" << e.statement() << Qt::endl;
         return 1;

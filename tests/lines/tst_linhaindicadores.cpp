@@ -87,7 +87,9 @@ qlonglong TestLinhaIndicadores::gravaIndicador(AbaIndicadores &aba, int idIndica
     q.append();
     q.fieldByName("ID_INDICADOR").setValue(idIndicador);
     q.post();
-    return q.value("ID_LINHA_PRODUCAO_INDICADOR").toLongLong();
+    const qlonglong id = q.value("ID_LINHA_PRODUCAO_INDICADOR").toLongLong();
+    grava([&aba] { aba.aplicar(); });
+    return id;
 }
 
 void TestLinhaIndicadores::gravaItem(qlonglong idLinhaIndicador, qlonglong chave, double inicial,
@@ -227,6 +229,7 @@ void TestLinhaIndicadores::faixasSobrepostas()
     if (mensagem.isEmpty()) {
         QVERIFY(m_fx.dialogs.texts().isEmpty());
         QCOMPARE(itens.state(), Query::State::Browse);
+        VERIFICA_DB(grava([&aba] { aba.aplicar(); }));
         QCOMPARE(m_fx.count("torva_pcp.linha_producao_indicador_item"), chave ? 2 : 3);
     } else {
         QCOMPARE(m_fx.dialogs.lastText(), mensagem);
@@ -263,6 +266,8 @@ void TestLinhaIndicadores::corObrigatoria()
     itens.fieldByName("COR").setValue(255);
     m_fx.dialogs.clear();
     TORVA_VERIFY_DB(posta(itens));
+    QCOMPARE(m_fx.count("torva_pcp.linha_producao_indicador_item"), 0);
+    VERIFICA_DB(grava([&aba] { aba.aplicar(); }));
     QCOMPARE(m_fx.count("torva_pcp.linha_producao_indicador_item"), 1);
 }
 
@@ -311,6 +316,8 @@ void TestLinhaIndicadores::indicadorComItensPeloEditor()
     });
     aba.IncluiClick();
     QVERIFY(!m_modal.timedOut());
+    QCOMPARE(m_fx.count("torva_pcp.linha_producao_indicador_item"), 0);
+    VERIFICA_DB(grava([&aba] { aba.aplicar(); }));
     VERIFICA_DB({
         Query r;
         r.setSql("SELECT i.limite_inicial, i.limite_final, i.cor, li.id_indicador,"
@@ -349,6 +356,8 @@ void TestLinhaIndicadores::excluirIndicadorLevaItens()
     QCOMPARE(m_fx.count("torva_pcp.linha_producao_indicador"), 2);
     m_fx.dialogs.queueAnswer(DialogService::Yes);
     TORVA_VERIFY_DB(aba.ExcluiClick());
+    QCOMPARE(m_fx.count("torva_pcp.linha_producao_indicador_item"), 2);
+    VERIFICA_DB(grava([&aba] { aba.aplicar(); }));
     VERIFICA_DB({
         QCOMPARE(m_fx.count("torva_pcp.linha_producao_indicador"), 1);
         QCOMPARE(m_fx.scalar("SELECT id_linha_producao_indicador"

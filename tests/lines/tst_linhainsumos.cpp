@@ -209,6 +209,8 @@ void TestLinhaInsumos::incluirAlterarExcluirPeloEditor()
     });
     grade.B_Adiciona->click();
     QVERIFY(!m_modal.timedOut());
+    QCOMPARE(m_fx.count("torva_pcp.linha_producao_contabil"), 0); // until the editor saves
+    VERIFICA_DB(grava([&grade] { grade.aplicar(); }));
     VERIFICA_DB({
         Query r;
         r.setSql("SELECT id_linha_producao, codigo_familia, codigo_grupo, codigo_conta_debito"
@@ -239,6 +241,7 @@ void TestLinhaInsumos::incluirAlterarExcluirPeloEditor()
     });
     grade.B_Modifica->click();
     QVERIFY(!m_modal.timedOut());
+    VERIFICA_DB(grava([&grade] { grade.aplicar(); }));
     TORVA_VERIFY_DB(QCOMPARE(m_fx.scalar("SELECT codigo_grupo FROM torva_pcp.linha_producao_contabil")
                                  .toInt(),
                              1));
@@ -249,6 +252,7 @@ void TestLinhaInsumos::incluirAlterarExcluirPeloEditor()
     QCOMPARE(m_fx.count("torva_pcp.linha_producao_contabil"), 1);
     m_fx.dialogs.queueAnswer(DialogService::Yes);
     grade.B_Exclui->click();
+    VERIFICA_DB(grava([&grade] { grade.aplicar(); }));
     QCOMPARE(m_fx.count("torva_pcp.linha_producao_contabil"), 0);
     QCOMPARE(grade.Q_Insumos->recordCount(), 0);
 }

@@ -56,7 +56,8 @@ private slots:
     void fechamentoPelaAba();
 
 private:
-    // A process written through the tab's dataset; returns its key.
+    // A process posted into the tab's dataset and written as the editor's save would;
+    // returns its key.
     qlonglong gravaProcesso(AbaProcessos &aba, int idProcesso, const QString &entrada,
                             const QString &saida, const QString &agrupar);
     qlonglong gravaEstacao(qlonglong idProcesso, const QString &tipo, int estacao);
@@ -100,7 +101,9 @@ qlonglong TestLinhaProcessos::gravaProcesso(AbaProcessos &aba, int idProcesso,
     q.fieldByName("DESCRICAO_SAIDA").setValue(saida);
     q.fieldByName("AGRUPAR").setValue(agrupar);
     q.post();
-    return q.value("ID_LINHA_PRODUCAO_PROCESSO").toLongLong();
+    const qlonglong id = q.value("ID_LINHA_PRODUCAO_PROCESSO").toLongLong();
+    grava([&aba] { aba.aplicar(); });
+    return id;
 }
 
 qlonglong TestLinhaProcessos::gravaEstacao(qlonglong idProcesso, const QString &tipo, int estacao)
@@ -152,6 +155,11 @@ void TestLinhaProcessos::novoProcessoPeloEditor()
     aba.B_Adiciona->click();
     QVERIFY(!m_modal.timedOut());
     QVERIFY(visto);
+    // Kept in the tab until the line editor saves.
+    QCOMPARE(m_fx.count("torva_pcp.linha_producao_processo"), 0);
+    QVERIFY(aba.pendente());
+    VERIFICA_DB(grava([&aba] { aba.aplicar(); }));
+    QVERIFY(!aba.pendente());
     VERIFICA_DB({
         Query r;
         r.setSql("SELECT id_linha_producao, id_processo, sequencia, pesagem_entrada,"
@@ -164,6 +172,7 @@ void TestLinhaProcessos::novoProcessoPeloEditor()
             QCOMPARE(r.field(c).asString(), esperado[c].toString());
     });
     // Read back into the grid, with the description of the process.
+    TORVA_VERIFY_DB(aba.abrir());
     QCOMPARE(aba.Q_LinhaProcesso->recordCount(), 1);
     QCOMPARE(aba.Q_LinhaProcesso->value("DESCRICAO_PROCESSO").toString(), QStringLiteral("Desossa"));
     QCOMPARE(aba.Q_LinhaProcesso->value("DESCRICAO_SAIDA").toString(), QStringLiteral("Automática"));
@@ -225,6 +234,7 @@ void TestLinhaProcessos::alterarSemTrocarProcessoNaoTestaDuplicado()
     TORVA_VERIFY_DB(posta(q));
     QCOMPARE(q.state(), Query::State::Browse);
     QVERIFY(m_fx.dialogs.texts().isEmpty());
+    VERIFICA_DB(grava([&aba] { aba.aplicar(); }));
     QCOMPARE(m_fx.scalar("SELECT agrupar FROM torva_pcp.linha_producao_processo"
                          " WHERE id_processo = 1").toString(),
              QStringLiteral("B"));
@@ -387,6 +397,8 @@ void TestLinhaProcessos::estacaoDoProcessoPeloEditor()
     });
     aba.B_Modifica->click();
     QVERIFY(!m_modal.timedOut());
+    QCOMPARE(m_fx.count("torva_pcp.linha_producao_proc_terminal"), 1);
+    VERIFICA_DB(grava([&aba] { aba.aplicar(); }));
     VERIFICA_DB({
         Query r;
         r.setSql("SELECT tipo, id_parametro_balanca, id_linha_producao_processo"
@@ -411,13 +423,13 @@ void TestLinhaProcessos::produtosDaEstacao()
     qlonglong p = 0, t = 0;
     TORVA_VERIFY_DB(p = gravaProcesso(aba, 1, "MANUAL", "MANUAL", "A"));
     TORVA_VERIFY_DB(t = gravaEstacao(p, "E", 12));
+    TORVA_VERIFY_DB(aba.abrir());
     TF_LinhaProducaoDetalheProcesso &proc = *aba.F_Processo;
     proc.MainTable = aba.Q_LinhaProcesso;
     TF_LinhaProducaoDetalheProcessoTerminal &term = *proc.F_Terminal;
+    TORVA_VERIFY_DB(proc.OnShow());
     Query &terminais = *proc.Q_Terminais;
-    terminais.setParam("ID_LINHA_PRODUCAO_PROCESSO", p);
-    terminais.setParam("TIPO", "E");
-    TORVA_VERIFY_DB(terminais.open());
+    QCOMPARE(terminais.value("ID_LINHA_PRODUCAO_PROC_TERM").toLongLong(), t);
     term.MainTable = &terminais;
     TORVA_VERIFY_DB(term.OnShow());
     TORVA_VERIFY_DB(term.IncluiProduto("P-200"));
@@ -426,6 +438,12 @@ void TestLinhaProcessos::produtosDaEstacao()
     QCOMPARE(term.Q_Produto->value("CODIGO_PRODUTO").toString(), QStringLiteral("P-100"));
     QCOMPARE(term.Q_Produto->value("DESCRICAO").toString(), QStringLiteral("Picanha"));
     QCOMPARE(term.Q_Produto->value("CODIGO_UNIDADE_MEDIDA").toString(), QStringLiteral("KG"));
+    // The same product twice stays once.
+    TORVA_VERIFY_DB(term.IncluiProduto("P-100"));
+    QCOMPARE(term.Q_Produto->recordCount(), 2);
+    QCOMPARE(terminais.value("QUANTIDADE_PRODUTOS").toInt(), 2);
+    QCOMPARE(m_fx.count("torva_pcp.linha_proc_terminal_produto"), 0);
+    VERIFICA_DB(grava([&aba] { aba.aplicar(); }));
     VERIFICA_DB({
         // Products already on the station are not offered again.
         Query q;
@@ -443,6 +461,7 @@ void TestLinhaProcessos::produtosDaEstacao()
     m_fx.dialogs.queueAnswer(DialogService::Yes);
     TORVA_VERIFY_DB(term.ExcluirProdutosClick());
     QCOMPARE(m_fx.dialogs.lastText(), QStringLiteral("Deseja excluir o(s) registro(s) selecionado(s)?"));
+    VERIFICA_DB(grava([&aba] { aba.aplicar(); }));
     TORVA_VERIFY_DB(QCOMPARE(m_fx.scalar("SELECT sequencial_produto"
                                          " FROM torva_pcp.linha_proc_terminal_produto")
                                  .toLongLong(),
@@ -472,6 +491,8 @@ void TestLinhaProcessos::excluirProcessoLevaEstacoesEProdutos()
     QCOMPARE(m_fx.count("torva_pcp.linha_producao_processo"), 2);
     m_fx.dialogs.queueAnswer(DialogService::Yes);
     TORVA_VERIFY_DB(aba.ExcluiClick()); // the first process
+    QCOMPARE(m_fx.count("torva_pcp.linha_producao_processo"), 2);
+    VERIFICA_DB(grava([&aba] { aba.aplicar(); }));
     VERIFICA_DB({
         QCOMPARE(m_fx.count("torva_pcp.linha_producao_processo"), 1);
         QCOMPARE(m_fx.scalar("SELECT id_linha_producao_processo"
@@ -517,6 +538,9 @@ void TestLinhaProcessos::fechamento()
     QString aviso;
     TORVA_VERIFY_DB(aviso = AbaProcessosRegras::verificaFechamento(Linha));
     QCOMPARE(aviso, fecha ? QString() : MsgFechamento);
+    // The same over the rows the editor holds.
+    QCOMPARE(AbaProcessosRegras::verificaFechamento(*aba.Q_LinhaProcesso),
+             fecha ? QString() : MsgFechamento);
 }
 
 void TestLinhaProcessos::fechamentoPelaAba()

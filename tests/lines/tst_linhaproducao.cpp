@@ -3,6 +3,7 @@
 // history look-ups, alter and delete.
 
 #include "FrameworkFixture.h"
+#include "LinhaFilhosDados.h"
 #include "ModalDriver.h"
 
 #include "db/DbError.h"
@@ -13,6 +14,17 @@
 #include "framework/search/TF_PesquisaGlobal5.h"
 #include "host/serverobjects/SchemaInstaller.h"
 #include "lines/AbaIndicadores.h"
+#include "lines/AbaProcessos.h"
+#include "lines/DatasetsFilhos.h"
+#include "lines/GradeInsumos.h"
+#include "lines/TF_LinhaProducaoDetalheIndicadores.h"
+#include "lines/TF_LinhaProducaoDetalheIndicadoresItens.h"
+#include "lines/TF_LinhaProducaoDetalheInsumos.h"
+#include "lines/TF_LinhaProducaoDetalheProcesso.h"
+#include "lines/TF_LinhaProducaoDetalheProcessoTerminal.h"
+#include "lines/AbaProcessosCampos.h"
+#include "lines/AbaIndicadoresCor.h"
+#include "lines/AbaIndicadoresNumero.h"
 #include "lines/ContasLinhaProducao.h"
 #include "lines/EditPesquisa.h"
 #include "integration/TF_LinhaProducaoDetalheMaroventAPIContingencia.h"
@@ -21,10 +33,18 @@
 #include "lines/UsuariosLinhaProducao.h"
 #include "lines/SqlLinhaProducao.h"
 #include "lines/TF_LinhaProducao.h"
+#include "lines/PostaLinhaAntesDoFilho.h"
 #include "lines/TF_LinhaProducaoDetalhe.h"
 #include "station/ComandosEstacao.h"
+#include "station/EstacaoProducao.h"
+#include "station/TF_ProducaoAutomatizada.h"
+#include "devices/PortNameMap.h"
+#include "framework/WindowRegistry.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +81,10 @@ private slots:
     void alteraLinha();
     void excluiLinhaComFilhos();
     void exclusaoRecusadaPeloBanco();
+    void novaLinhaComFilhosPeloEditor();
+    void falhaNumFilhoNaoGravaNada_data();
+    void falhaNumFilhoNaoGravaNada();
+    void sairSemGravarDescartaFilhos();
 
 private:
     std::unique_ptr<TF_LinhaProducao> abreLista();
@@ -69,6 +93,12 @@ private:
                         const std::function<void(TF_LinhaProducaoDetalhe &)> &acao);
     // A new row in the list's dataset with its defaults and the required fields filled.
     void novaLinhaValida(TF_LinhaProducao &lista);
+    // A line of company 1 written by statement (a copy of 901), without children.
+    void criaLinhaDeTeste(qlonglong id);
+    // One row of every kind of child posted into the editor's pages (nothing written).
+    void poeFilhos(TF_LinhaProducaoDetalhe &d);
+    // Rows of each kind of child the line has in the database.
+    QList<int> contaFilhos(qlonglong id);
 
     FrameworkFixture m_fx;
     ModalDriver m_modal;
@@ -716,8 +746,8 @@ void TestLinhaProducao::gerenciarIntegracao()
 
 void TestLinhaProducao::linhaGravadaAntesDoFilho()
 {
-    // A page that writes a child row first asks the editor to save the new line; a line that
-    // fails its checks is not saved and the child is not written.
+    // A page that opens a child window first posts the new line, so that its checks run; the
+    // line is written only by the editor's save, together with its children.
     auto lista = abreLista();
     QVariant id;
     bool recusada = false;
@@ -725,20 +755,18 @@ void TestLinhaProducao::linhaGravadaAntesDoFilho()
         auto *d = qobject_cast<TF_LinhaProducaoDetalhe *>(w);
         QVERIFY(d);
         id = d->linha().value("ID_LINHA_PRODUCAO");
-        auto *indicadores = qobject_cast<AbaIndicadores *>(d->abaIndicadores);
-        QVERIFY(indicadores && indicadores->GravaLinha);
         typeText(d->edtDescricao, "Linha com filhos");
         d->linha().fieldByName("CODIGO_EMPRESA").setValue(1);
         try {
-            indicadores->GravaLinha();
+            postaLinhaAntesDoFilho(d->linha());
         } catch (const AbortSilently &) {
             recusada = true; // no factory code yet
         }
         typeText(d->edtCodigoFabrica, "8");
-        TORVA_VERIFY_DB(indicadores->GravaLinha());
+        TORVA_VERIFY_DB(postaLinhaAntesDoFilho(d->linha()));
         QCOMPARE(d->linha().state(), Query::State::Edit);
         QCOMPARE(m_fx.count(QStringLiteral("torva_pcp.linha_producao WHERE id_linha_producao = ")
-                            + id.toString()), 1);
+                            + id.toString()), 0);
         d->B_Grava->click();
     });
     lista->B_Novo->click();
@@ -834,6 +862,436 @@ void TestLinhaProducao::exclusaoRecusadaPeloBanco()
     QVERIFY(!m_fx.db->database().inTransaction());
     TORVA_VERIFY_DB(m_fx.exec(sqlite ? "DROP TRIGGER torva_pcp.tg_teste_linha_em_uso"
                                      : "DROP TRIGGER tg_teste_linha_em_uso ON torva_pcp.linha_producao"));
+}
+
+void TestLinhaProducao::criaLinhaDeTeste(qlonglong id)
+{
+    for (const QString &filho : {QStringLiteral("usuario_linha_producao"),
+                                 QStringLiteral("linha_producao_contabil"),
+                                 QStringLiteral("linha_producao_indicador"),
+                                 QStringLiteral("linha_producao_processo"),
+                                 QStringLiteral("linha_producao")})
+        m_fx.exec(QStringLiteral("DELETE FROM torva_pcp.%1 WHERE id_linha_producao = %2")
+                      .arg(filho)
+                      .arg(id));
+    QStringList colunas, valores;
+    for (const QString &c : SqlLinhaProducao::colunas()) {
+        colunas << c;
+        if (c.compare(QLatin1String("ID_LINHA_PRODUCAO"), Qt::CaseInsensitive) == 0)
+            valores << QString::number(id);
+        else if (c.compare(QLatin1String("DESCRICAO"), Qt::CaseInsensitive) == 0)
+            valores << QStringLiteral("'Linha de teste %1'").arg(id);
+        else
+            valores << c;
+    }
+    m_fx.exec(QStringLiteral("INSERT INTO torva_pcp.linha_producao (%1) SELECT %2"
+                             " FROM torva_pcp.linha_producao WHERE id_linha_producao = 901")
+                  .arg(colunas.join(QLatin1Char(',')), valores.join(QLatin1Char(','))));
+}
+
+void TestLinhaProducao::poeFilhos(TF_LinhaProducaoDetalhe &d)
+{
+    const QVariant idLinha = d.linha().value("ID_LINHA_PRODUCAO");
+    AbaProcessos &aba = *d.abaProcessos;
+    Query &processo = *aba.Q_LinhaProcesso;
+    processo.append();
+    processo.fieldByName("ID_PROCESSO").setValue(3);
+    processo.post();
+    Query &estacao = aba.Terminais->de(
+        {{"ID_LINHA_PRODUCAO_PROCESSO", processo.value("ID_LINHA_PRODUCAO_PROCESSO")},
+         {"TIPO", "E"}});
+    estacao.append();
+    estacao.fieldByName("ID_PARAMETRO_BALANCA").setValue(1);
+    estacao.post();
+    Query &produto = aba.Produtos->de(
+        {{"ID_LINHA_PRODUCAO_PROC_TERM", estacao.value("ID_LINHA_PRODUCAO_PROC_TERM")}});
+    produto.append();
+    produto.fieldByName("ID_LINHA_PROC_TERMINAL_PRODUTO")
+        .setValue(qlonglong(ProximoSequencial("TORVA_PCP.SQ_LINHA_PROC_TERMINAL_PRODUTO")));
+    produto.fieldByName("ID_LINHA_PRODUCAO_PROC_TERM")
+        .setValue(estacao.value("ID_LINHA_PRODUCAO_PROC_TERM"));
+    produto.fieldByName("SEQUENCIAL_PRODUTO").setValue(1);
+    produto.post();
+    Query &insumo = *static_cast<GradeInsumos *>(d.grdInsumos)->Q_Insumos;
+    insumo.append();
+    insumo.fieldByName("CODIGO_FAMILIA").setValue(2);
+    insumo.fieldByName("CODIGO_GRUPO").setValue(1);
+    insumo.fieldByName("CODIGO_CONTA_DEBITO").setValue(8);
+    insumo.post();
+    auto &indicadores = *static_cast<AbaIndicadores *>(d.abaIndicadores);
+    Query &indicador = *indicadores.Q_Indicadores;
+    indicador.append();
+    indicador.fieldByName("ID_INDICADOR").setValue(1);
+    indicador.post();
+    Query &item = indicadores.Itens->de(
+        {{"ID_LINHA_PRODUCAO_INDICADOR", indicador.value("ID_LINHA_PRODUCAO_INDICADOR")}});
+    item.append();
+    item.fieldByName("ID_LINHA_PRODUCAO_INDICADOR_IT")
+        .setValue(qlonglong(ProximoSequencial("TORVA_PCP.SQ_LINHA_PRODUCAO_INDICADOR_IT")));
+    item.fieldByName("ID_LINHA_PRODUCAO_INDICADOR")
+        .setValue(indicador.value("ID_LINHA_PRODUCAO_INDICADOR"));
+    item.fieldByName("DESCRICAO_SEGMENTO").setValue("Meta");
+    item.fieldByName("LIMITE_INICIAL").setValue(1.5);
+    item.fieldByName("COR").setValue(255);
+    item.post();
+    UsuariosLinhaProducao::inserir(*d.Q_UsuarioLinhaProducao, idLinha, UsuarioBanco().toUpper());
+}
+
+QList<int> TestLinhaProducao::contaFilhos(qlonglong id)
+{
+    const QString linha = QString::number(id);
+    const QString processos = "SELECT id_linha_producao_processo FROM torva_pcp.linha_producao_processo"
+                              " WHERE id_linha_producao = " + linha;
+    const QString estacoes = "SELECT id_linha_producao_proc_term"
+                             " FROM torva_pcp.linha_producao_proc_terminal"
+                             " WHERE id_linha_producao_processo IN (" + processos + ")";
+    const QString indicadores = "SELECT id_linha_producao_indicador"
+                                " FROM torva_pcp.linha_producao_indicador"
+                                " WHERE id_linha_producao = " + linha;
+    return {m_fx.count("torva_pcp.linha_producao_processo WHERE id_linha_producao = " + linha),
+            m_fx.count("torva_pcp.linha_producao_proc_terminal WHERE id_linha_producao_processo IN ("
+                       + processos + ")"),
+            m_fx.count("torva_pcp.linha_proc_terminal_produto WHERE id_linha_producao_proc_term IN ("
+                       + estacoes + ")"),
+            m_fx.count("torva_pcp.linha_producao_contabil WHERE id_linha_producao = " + linha),
+            m_fx.count("torva_pcp.linha_producao_indicador WHERE id_linha_producao = " + linha),
+            m_fx.count("torva_pcp.linha_producao_indicador_item"
+                       " WHERE id_linha_producao_indicador IN (" + indicadores + ")"),
+            m_fx.count("torva_pcp.usuario_linha_producao WHERE id_linha_producao = " + linha)};
+}
+
+void TestLinhaProducao::novaLinhaComFilhosPeloEditor()
+{
+    const QString usuario = UsuarioBanco().toUpper();
+    auto lista = abreLista();
+    QVariant id;
+    m_fx.dialogs.clear();
+    m_modal.whenModal([&](QWidget *w) {
+        auto *d = qobject_cast<TF_LinhaProducaoDetalhe *>(w);
+        QVERIFY(d);
+        id = d->linha().value("ID_LINHA_PRODUCAO");
+        typeText(d->cpEmpresa->edit, "1");
+        d->cpEmpresa->edit->OnExit(d->cpEmpresa->edit);
+        typeText(d->edtDescricao, "Linha Serial com Filhos");
+        typeText(d->edtCodigoFabrica, "6");
+        d->chkPossuiEtapas->click();
+        d->chkEsteiraAutomatizada->click();
+        const int serial = d->cbEsteira->findData(QStringLiteral("Serial"));
+        d->cbEsteira->setCurrentIndex(serial);
+        emit d->cbEsteira->activated(serial);
+
+        // A process with an entry station carrying a product.
+        m_pesquisa.whenModal([this](QWidget *w2) {
+            auto *p = qobject_cast<TF_LinhaProducaoDetalheProcesso *>(w2);
+            QVERIFY(p);
+            p->edtProcesso->edit->setFocus();
+            typeText(p->edtProcesso->edit, "1");
+            p->edtAgrupar->setFocus();
+            m_pesquisa.whenModal([](QWidget *w3) {
+                auto *t = qobject_cast<TF_LinhaProducaoDetalheProcessoTerminal *>(w3);
+                QVERIFY(t);
+                t->edtEstacao->edit->setFocus();
+                typeText(t->edtEstacao->edit, "1");
+                t->IncluiProduto(QStringLiteral("12"));
+                QCOMPARE(t->Q_Produto->recordCount(), 1);
+                t->B_Grava->click();
+            });
+            p->B_IncluiEntrada->click();
+            QCOMPARE(p->Q_Terminais->recordCount(), 1);
+            p->B_Grava->click();
+        });
+        d->abaProcessos->B_Adiciona->click();
+        QCOMPARE(d->abaProcessos->Q_LinhaProcesso->recordCount(), 1);
+        QCOMPARE(d->abaProcessos->Q_TerminaisEntrada->recordCount(), 1);
+
+        // An input account.
+        auto *insumos = static_cast<GradeInsumos *>(d->grdInsumos);
+        m_pesquisa.whenModal([](QWidget *w2) {
+            auto *i = qobject_cast<TF_LinhaProducaoDetalheInsumos *>(w2);
+            QVERIFY(i);
+            i->edtFamilia->edit->setFocus();
+            typeText(i->edtFamilia->edit, "2");
+            i->edtGrupo->edit->setFocus();
+            typeText(i->edtGrupo->edit, "1");
+            i->edtConta->edit->setFocus();
+            typeText(i->edtConta->edit, "331");
+            i->edtFamilia->edit->setFocus();
+            i->B_Grava->click();
+        });
+        insumos->B_Adiciona->click();
+        QCOMPARE(insumos->Q_Insumos->recordCount(), 1);
+
+        // An indicator of segments with one item.
+        auto *indicadores = static_cast<AbaIndicadores *>(d->abaIndicadores);
+        m_pesquisa.whenModal([this](QWidget *w2) {
+            auto *e = qobject_cast<TF_LinhaProducaoDetalheIndicadores *>(w2);
+            QVERIFY(e);
+            QCOMPARE(e->MainTable->value("ID_INDICADOR").toInt(), 1);
+            m_pesquisa.whenModal([](QWidget *w3) {
+                auto *it = qobject_cast<TF_LinhaProducaoDetalheIndicadoresItens *>(w3);
+                QVERIFY(it);
+                it->edtSegmento->setFocus();
+                typeText(it->edtSegmento, "Meta");
+                it->edtLimiteInferior->setFocus();
+                typeText(it->edtLimiteInferior, "70");
+                it->cbCor->escolhe(Qt::green);
+                it->B_Grava->click();
+            });
+            e->B_IncluiItem->click();
+            QCOMPARE(e->Q_IndicadoresItens->recordCount(), 1);
+            e->B_Grava->click();
+        });
+        indicadores->B_Inclui->click();
+        QCOMPARE(indicadores->Q_Indicadores->recordCount(), 1);
+
+        // A user, chosen in the search dialog.
+        m_pesquisa.whenModal([&](QWidget *p) {
+            auto *s = qobject_cast<TF_PesquisaGlobal5 *>(p);
+            QVERIFY(s);
+            s->ComboBox2->setCurrentText(QStringLiteral("="));
+            typeText(s->Word_Search, usuario);
+            QTest::keyClick(s->Word_Search, Qt::Key_Return);
+            if (s->isVisible())
+                s->B_OK->click();
+        });
+        d->B_IncluiUsuario->click();
+        QCOMPARE(d->Q_UsuarioLinhaProducao->recordCount(), 1);
+
+        // Nothing of it is in the database before the save.
+        QCOMPARE(m_fx.count("torva_pcp.linha_producao WHERE id_linha_producao = " + id.toString()), 0);
+        QCOMPARE(contaFilhos(id.toLongLong()), (QList<int>{0, 0, 0, 0, 0, 0, 0}));
+        d->B_Grava->click();
+        QVERIFY(!d->isVisible());
+    });
+    lista->B_Novo->click();
+    QVERIFY(!m_modal.timedOut());
+    QVERIFY(!m_pesquisa.timedOut());
+    QVERIFY2(m_fx.dialogs.shown().isEmpty(),
+             qPrintable(m_fx.dialogs.shown().isEmpty()
+                            ? QString()
+                            : m_fx.dialogs.shown().last().objectName + QLatin1Char(' ')
+                                  + (F_Erro ? F_Erro->Memo1->toPlainText() : QString())));
+    QVERIFY(!m_fx.db->database().inTransaction());
+
+    // Read back: the line, then every child row column for column.
+    const QString linha = id.toString();
+    const auto linhaLida = [&](const QString &sql) {
+        Query r;
+        r.setSql(sql);
+        r.open();
+        QStringList v;
+        for (r.first(); !r.eof(); r.next())
+            for (int c = 0; c < r.fieldCount(); ++c)
+                v << (r.field(c).isNull() ? QStringLiteral("<null>") : r.field(c).asString());
+        return v.join(QLatin1Char('|'));
+    };
+    VERIFICA_DB({
+        QCOMPARE(linhaLida("SELECT descricao, codigo_empresa, codigo_fabrica,"
+                           " possui_etapas_producao, utiliza_esteira_automatizada,"
+                           " fornecedor_esteira_automat FROM torva_pcp.linha_producao"
+                           " WHERE id_linha_producao = " + linha),
+                 QStringLiteral("Linha Serial com Filhos|1|6|1|1|Serial"));
+        QCOMPARE(linhaLida("SELECT id_processo, sequencia, pesagem_entrada, pesagem_saida,"
+                           " agrupar, imprimir_etiqueta, gerar_resultado_custo"
+                           " FROM torva_pcp.linha_producao_processo"
+                           " WHERE id_linha_producao = " + linha),
+                 QStringLiteral("1|1|M|M|A|0|1"));
+        QCOMPARE(linhaLida("SELECT t.tipo, t.id_parametro_balanca, x.sequencial_produto"
+                           " FROM torva_pcp.linha_producao_proc_terminal t"
+                           " JOIN torva_pcp.linha_producao_processo p"
+                           " ON p.id_linha_producao_processo = t.id_linha_producao_processo"
+                           " JOIN torva_pcp.linha_proc_terminal_produto x"
+                           " ON x.id_linha_producao_proc_term = t.id_linha_producao_proc_term"
+                           " WHERE p.id_linha_producao = " + linha),
+                 QStringLiteral("E|1|1"));
+        QCOMPARE(linhaLida("SELECT codigo_familia, codigo_grupo, codigo_conta_debito"
+                           " FROM torva_pcp.linha_producao_contabil"
+                           " WHERE id_linha_producao = " + linha),
+                 QStringLiteral("2|1|8"));
+        QCOMPARE(linhaLida("SELECT li.id_indicador, i.descricao_segmento, i.cor"
+                           " FROM torva_pcp.linha_producao_indicador li"
+                           " JOIN torva_pcp.linha_producao_indicador_item i"
+                           " ON i.id_linha_producao_indicador = li.id_linha_producao_indicador"
+                           " WHERE li.id_linha_producao = " + linha),
+                 QStringLiteral("1|Meta|65280"));
+        QCOMPARE(m_fx.scalar("SELECT limite_inicial FROM torva_pcp.linha_producao_indicador_item i"
+                             " JOIN torva_pcp.linha_producao_indicador li"
+                             " ON i.id_linha_producao_indicador = li.id_linha_producao_indicador"
+                             " WHERE li.id_linha_producao = " + linha).toDouble(), 70.0);
+        QCOMPARE(linhaLida("SELECT usuario, tipo_usuario, turno1, turno2, turno3, turno4"
+                           " FROM torva_pcp.usuario_linha_producao"
+                           " WHERE id_linha_producao = " + linha),
+                 usuario + QStringLiteral("|O|0|0|0|0"));
+    });
+
+    // The station takes it as a serial line of this user.
+    const TLinhaConsulta naEstacao =
+        ComandosEstacao::BuscarLinhaProducao(m_fx.db->database(), id.toInt());
+    QVERIFY(!naEstacao.vazia());
+    QCOMPARE(naEstacao.texto("fornecedor_esteira_automat"), QStringLiteral("Serial"));
+    QCOMPARE(naEstacao.numero("codigo_empresa"), 1.0);
+    // ... and runs there: the demo plant's work station starts on it and stops.
+    {
+        QTemporaryDir portas;
+        PortNameMap::setOverride(QStringLiteral("COM5"), portas.filePath(QStringLiteral("nada5")));
+        PortNameMap::setOverride(QStringLiteral("COM6"), portas.filePath(QStringLiteral("nada6")));
+        qputenv("ClientName", "DEMO");
+        QPointer<TF_ProducaoAutomatizada> estacao = qobject_cast<TF_ProducaoAutomatizada *>(
+            WindowRegistry::create(QStringLiteral("TF_ProducaoAutomatizada")));
+        QVERIFY(estacao);
+        estacao->show();
+        QCoreApplication::processEvents();
+        auto *combo = estacao->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox1"));
+        const int indice = combo->findText(QStringLiteral("Linha Serial com Filhos"));
+        QVERIFY(indice >= 0);
+        combo->setCurrentIndex(indice);
+        auto *inicio = estacao->findChild<QPushButton *>(QStringLiteral("btnInicio"));
+        inicio->click();
+        const bool rodou = estacao->rodando();
+        if (rodou) {
+            inicio->click();
+            QVERIFY(estacao->estacao().AguardarFim(5000));
+            QTRY_VERIFY(!estacao->rodando());
+        }
+        estacao->close();
+        QTRY_VERIFY(!estacao);
+        PortNameMap::clearOverrides();
+        qunsetenv("ClientName");
+        QVERIFY2(rodou, qPrintable(m_fx.dialogs.texts().join('\n')));
+    }
+    m_fx.dialogs.clear();
+
+    // Altered: the process regrouped, the input removed, all in the one save.
+    TORVA_VERIFY_DB(lista->abreLista());
+    alteraNoEditor(*lista, id.toInt(), [&](TF_LinhaProducaoDetalhe &d) {
+        m_pesquisa.whenModal([](QWidget *w2) {
+            auto *p = qobject_cast<TF_LinhaProducaoDetalheProcesso *>(w2);
+            QVERIFY(p);
+            p->edtAgrupar->setFocus();
+            p->edtAgrupar->selectAll();
+            typeText(p->edtAgrupar, "B");
+            p->B_Grava->click();
+        });
+        d.abaProcessos->B_Modifica->click();
+        m_fx.dialogs.queueAnswer(DialogService::Yes);
+        static_cast<GradeInsumos *>(d.grdInsumos)->B_Exclui->click();
+        QCOMPARE(contaFilhos(id.toLongLong()), (QList<int>{1, 1, 1, 1, 1, 1, 1}));
+        d.B_Grava->click();
+    });
+    QVERIFY(!m_pesquisa.timedOut());
+    TORVA_VERIFY_DB(QCOMPARE(m_fx.scalar("SELECT agrupar FROM torva_pcp.linha_producao_processo"
+                                         " WHERE id_linha_producao = " + linha).toString(),
+                             QStringLiteral("B")));
+    QCOMPARE(contaFilhos(id.toLongLong()), (QList<int>{1, 1, 1, 0, 1, 1, 1}));
+
+    // Deleted with every child.
+    QVERIFY(lista->MainTable->locate({"ID_LINHA_PRODUCAO"}, {id}));
+    m_fx.dialogs.queueAnswer(DialogService::Yes);
+    lista->B_Exclui->click();
+    QCOMPARE(m_fx.count("torva_pcp.linha_producao WHERE id_linha_producao = " + linha), 0);
+    QCOMPARE(contaFilhos(id.toLongLong()), (QList<int>{0, 0, 0, 0, 0, 0, 0}));
+}
+
+void TestLinhaProducao::falhaNumFilhoNaoGravaNada_data()
+{
+    QTest::addColumn<QString>("tabela");
+    for (const char *t : {"linha_producao_processo", "linha_producao_proc_terminal",
+                          "linha_proc_terminal_produto", "linha_producao_contabil",
+                          "linha_producao_indicador", "linha_producao_indicador_item",
+                          "usuario_linha_producao"})
+        QTest::newRow(t) << QString::fromLatin1(t);
+}
+
+void TestLinhaProducao::falhaNumFilhoNaoGravaNada()
+{
+    // The database refuses one kind of child row; the save of the line and every child is
+    // undone, the error is shown, and the editor keeps the changes for another try.
+    QFETCH(QString, tabela);
+    const qlonglong id = 950;
+    TORVA_VERIFY_DB(criaLinhaDeTeste(id));
+    const bool sqlite = TestDatabase::backend() == Dialect::Kind::SQLite;
+    const auto recusa = [&](bool liga) {
+        if (sqlite) {
+            m_fx.exec(liga ? QStringLiteral("CREATE TRIGGER torva_pcp.tg_teste_recusa BEFORE INSERT"
+                                            " ON %1 BEGIN SELECT RAISE(ABORT,"
+                                            " 'CHECK constraint failed: teste'); END")
+                                 .arg(tabela)
+                           : QStringLiteral("DROP TRIGGER torva_pcp.tg_teste_recusa"));
+            return;
+        }
+        if (liga) {
+            m_fx.exec("CREATE OR REPLACE FUNCTION torva_pcp.tg_teste_recusa() RETURNS trigger"
+                      " LANGUAGE plpgsql AS $f$ BEGIN RAISE EXCEPTION 'new row violates check"
+                      " constraint \"teste\"' USING ERRCODE = '23514'; END $f$");
+            m_fx.exec(QStringLiteral("CREATE TRIGGER tg_teste_recusa BEFORE INSERT ON torva_pcp.%1"
+                                     " FOR EACH ROW EXECUTE FUNCTION torva_pcp.tg_teste_recusa()")
+                          .arg(tabela));
+        } else {
+            m_fx.exec(QStringLiteral("DROP TRIGGER tg_teste_recusa ON torva_pcp.%1").arg(tabela));
+        }
+    };
+    auto lista = abreLista();
+    m_fx.dialogs.clear();
+    bool ligada = false;
+    alteraNoEditor(*lista, int(id), [&](TF_LinhaProducaoDetalhe &d) {
+        d.edtDescricao->selectAll();
+        typeText(d.edtDescricao, "Gravada por inteiro");
+        TORVA_VERIFY_DB(poeFilhos(d));
+        TORVA_VERIFY_DB(recusa(true));
+        ligada = true;
+        d.B_Grava->click();
+        TORVA_VERIFY_DB(recusa(false));
+        ligada = false;
+        QVERIFY(d.isVisible());
+        QCOMPARE(m_fx.dialogs.shown().last().objectName, QStringLiteral("TF_Erro"));
+        QVERIFY(!F_Erro->Memo1->toPlainText().isEmpty());
+        QVERIFY(!m_fx.db->database().inTransaction());
+        TORVA_VERIFY_DB(QCOMPARE(m_fx.scalar("SELECT descricao FROM torva_pcp.linha_producao"
+                                             " WHERE id_linha_producao = 950").toString(),
+                                 QStringLiteral("Linha de teste 950")));
+        QCOMPARE(contaFilhos(id), (QList<int>{0, 0, 0, 0, 0, 0, 0}));
+        // Nothing was lost in the editor: the same save now writes everything.
+        QVERIFY(d.filhosPendentes());
+        m_fx.dialogs.clear();
+        d.B_Grava->click();
+        QVERIFY(!d.isVisible());
+    });
+    if (ligada)
+        TORVA_VERIFY_DB(recusa(false));
+    QCOMPARE(m_fx.dialogs.texts(), QStringList());
+    TORVA_VERIFY_DB(QCOMPARE(m_fx.scalar("SELECT descricao FROM torva_pcp.linha_producao"
+                                         " WHERE id_linha_producao = 950").toString(),
+                             QStringLiteral("Gravada por inteiro")));
+    QCOMPARE(contaFilhos(id), (QList<int>{1, 1, 1, 1, 1, 1, 1}));
+}
+
+void TestLinhaProducao::sairSemGravarDescartaFilhos()
+{
+    const qlonglong id = 951;
+    TORVA_VERIFY_DB(criaLinhaDeTeste(id));
+    auto lista = abreLista();
+    m_fx.dialogs.clear();
+    alteraNoEditor(*lista, int(id), [&](TF_LinhaProducaoDetalhe &d) {
+        TORVA_VERIFY_DB(poeFilhos(d));
+        // Only the pages changed: leaving still asks; Cancel stays with the changes.
+        m_fx.dialogs.queueAnswer(DialogService::Cancel);
+        d.B_Sair->click();
+        QCOMPARE(m_fx.dialogs.lastText(), QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        QVERIFY(d.isVisible());
+        QVERIFY(d.filhosPendentes());
+        m_fx.dialogs.queueAnswer(DialogService::No);
+        d.B_Sair->click();
+        QVERIFY(!d.isVisible());
+    });
+    QCOMPARE(contaFilhos(id), (QList<int>{0, 0, 0, 0, 0, 0, 0}));
+    // Opened again, the pages hold only what is saved.
+    alteraNoEditor(*lista, int(id), [&](TF_LinhaProducaoDetalhe &d) {
+        QVERIFY(!d.filhosPendentes());
+        QCOMPARE(d.abaProcessos->Q_LinhaProcesso->recordCount(), 0);
+        QCOMPARE(d.Q_UsuarioLinhaProducao->recordCount(), 0);
+        QCOMPARE(static_cast<AbaIndicadores *>(d.abaIndicadores)->Q_Indicadores->recordCount(), 0);
+        QCOMPARE(static_cast<GradeInsumos *>(d.grdInsumos)->Q_Insumos->recordCount(), 0);
+    });
 }
 
 QTEST_MAIN(TestLinhaProducao)

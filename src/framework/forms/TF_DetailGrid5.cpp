@@ -130,6 +130,10 @@ void TF_DetailGrid5::ExcluiRegistro(Query *MTable, bool Pergunta, int Retorno)
     if (Retorno != DialogService::Yes || !MTable)
         return;
     MainTable = MTable;
+    if (ApplyByOwner) {
+        MainTable->deleteRecord();
+        return;
+    }
     Database &db = *MainTable->database();
     if (!db.inTransaction())
         db.startTransaction();
@@ -177,6 +181,11 @@ void TF_DetailGrid5::Altera()
 
 void TF_DetailGrid5::Grava()
 {
+    if (ApplyByOwner) {
+        if (isEditing())
+            MainTable->post();
+        return;
+    }
     Database &db = *MainTable->database();
     if (!db.inTransaction())
         db.startTransaction();
@@ -200,7 +209,8 @@ void TF_DetailGrid5::Cancela()
 {
     if (isEditing())
         MainTable->cancel();
-    MainTable->cancelUpdates();
+    if (!ApplyByOwner)
+        MainTable->cancelUpdates();
 }
 
 void TF_DetailGrid5::ExecutaOnExit()
@@ -278,7 +288,8 @@ bool TF_DetailGrid5::FormClose()
         return true;
     if (isEditing())
         ExecutaOnExit();
-    if (!MainTable->cachedUpdates()
+    // Rows its owner writes are dropped on leaving, as rows written at once are.
+    if (!MainTable->cachedUpdates() || ApplyByOwner
         || (!MainTable->updatesPending() && !RegistroAlterado(MainTable)))
         return true;
     const int answer = DialogService::confirm(

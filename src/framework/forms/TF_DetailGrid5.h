@@ -56,6 +56,10 @@ public:
     bool NO_Delete = false;
     QPointer<QWidget> FirstTabField;
     std::function<void(bool deleting)> OnCommit;
+    // The window edits rows its owner writes: saving and deleting only post into the cached
+    // dataset; closing without saving drops the row being edited without asking, as for a
+    // dataset written at once.
+    bool ApplyByOwner = false;
     std::function<void()> OnShow; // the window's show handler (per-record preparation)
     bool SaveObjectsNow = false;
     QList<TSavedObject> SavedObjects; // entry 0 stands for the show handler
