@@ -20,6 +20,7 @@ QString kindName(SoakBox::Kind kind)
     case SoakBox::Kind::ScaleGarbage: return QStringLiteral("scale garbage");
     case SoakBox::Kind::ReaderBurst: return QStringLiteral("reader burst");
     case SoakBox::Kind::ReaderFragments: return QStringLiteral("reader fragments");
+    case SoakBox::Kind::ScaleUnplugged: return QStringLiteral("scale unplugged");
     }
     return {};
 }
@@ -40,8 +41,9 @@ QList<SoakBox> planStation(int station, const SoakPlanOptions &options,
                                      SoakBox::Kind::OverWeight, SoakBox::Kind::UnderWeight,
                                      SoakBox::Kind::WrongLength};
     if (options.deviceFaults)
-        refusals << SoakBox::Kind::ScaleSilent << SoakBox::Kind::ScaleGarbage
-                 << SoakBox::Kind::ReaderBurst << SoakBox::Kind::ReaderFragments;
+        refusals << SoakBox::Kind::ScaleSilent << SoakBox::Kind::ScaleUnplugged
+                 << SoakBox::Kind::ScaleGarbage << SoakBox::Kind::ReaderBurst
+                 << SoakBox::Kind::ReaderFragments;
     QList<SoakBox> boxes;
     qint64 lastGood = 0;
     QString lastGoodProduct;

@@ -18,6 +18,7 @@ struct SoakBox
         ScaleGarbage, // the scale sends bytes that are no frame
         ReaderBurst,  // the same code read three times in a row
         ReaderFragments, // the reading arrives in pieces
+        ScaleUnplugged,  // the scale's line goes away before the box; plugged in again after
     };
     int station = 0;
     int index = 0;
@@ -41,7 +42,7 @@ QString kindName(SoakBox::Kind kind);
 struct SoakPlanOptions
 {
     int boxes = 50;
-    bool deviceFaults = false; // scale silent/garbage, reader bursts/fragments
+    bool deviceFaults = false; // scale silent/garbage/unplugged, reader bursts/fragments
 };
 
 // Pre-labels of station s are FirstPreLabel + s * PerStation + i; unknown ones (never issued)

@@ -45,10 +45,11 @@ int SoakReport::finish(const std::vector<std::unique_ptr<SoakStation>> &stations
         if (!st.done())
             unfinished += int(st.boxes().size()) - st.completed();
         out << QStringLiteral("station %1: %2 boxes answered, %3 resent, %4 unplanned restarts, "
-                              "%5 without an answer, %7 weighed again; runs ended: %6")
+                              "%5 without an answer, %7 weighed again, %8 scale plugged in again; runs ended: %6")
                    .arg(s).arg(st.completed()).arg(st.resent).arg(st.restarts).arg(st.stuck)
                    .arg(st.exits.join(QStringLiteral(", ")))
                    .arg(st.reweighed)
+                   .arg(st.replugs)
             << Qt::endl;
     }
     out << QStringLiteral("%1 boxes answered in %2 s (%3 boxes/s)")

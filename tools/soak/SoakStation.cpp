@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -63,6 +64,17 @@ bool SoakStation::start(QString *error)
     }
     m_reader.setFraming(m_setup.devices.readerStart, m_setup.devices.readerStop);
     QFile::remove(printerFile());
+    m_readerTty = readerTty;
+    if (!writePortsIni(readerTty, scaleTty, error))
+        return false;
+    emptyScale();
+    m_scale.start(m_setup.frameMs);
+    launch();
+    return true;
+}
+
+bool SoakStation::writePortsIni(const QString &readerTty, const QString &scaleTty, QString *error)
+{
     // Each station process maps the plant's port names onto its own devices.
     m_iniFile = QDir(m_setup.folder).absoluteFilePath(QStringLiteral("ports.ini"));
     QFile ini(m_iniFile);
@@ -75,11 +87,26 @@ bool SoakStation::start(QString *error)
         << m_setup.devices.readerPort << '=' << readerTty << '\n'
         << m_setup.devices.scalePort << '=' << scaleTty << '\n'
         << m_setup.devices.printerPort << '=' << printerFile() << '\n';
-    ini.close();
-    emptyScale();
-    m_scale.start(m_setup.frameMs);
-    launch();
     return true;
+}
+
+void SoakStation::replugScale()
+{
+    // A scale plugged in again comes up on a new terminal; the operator restarts the
+    // station, which opens it.
+    const QString scaleTty = m_scale.startSerial();
+    QString error;
+    if (scaleTty.isEmpty() || !writePortsIni(m_readerTty, scaleTty, &error)) {
+        QTextStream(stderr) << "soak: station " << m_setup.number
+                            << ": the scale could not be plugged in again " << error << '\n';
+        return;
+    }
+    ++replugs;
+    emptyScale();
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_restartPlanned = true;
+        ::kill(pid_t(m_process->processId()), SIGTERM);
+    }
 }
 
 void SoakStation::launch()
@@ -201,6 +228,8 @@ void SoakStation::cycleEnded(const QDateTime &at)
     emptyScale();
     if (box.kind == SoakBox::Kind::ScaleSilent)
         m_scale.start(m_setup.frameMs);
+    if (box.kind == SoakBox::Kind::ScaleUnplugged)
+        replugScale();
     if ((failed || noWeight) && !m_cycleRecorded) {
         requeueCurrent();
     } else {
@@ -249,6 +278,9 @@ void SoakStation::sendBox(const SoakBox &box)
     switch (box.kind) {
     case SoakBox::Kind::ScaleSilent:
         m_scale.stop();
+        break;
+    case SoakBox::Kind::ScaleUnplugged:
+        m_scale.closeLine();
         break;
     case SoakBox::Kind::ScaleGarbage: {
         ScaleReading r;
@@ -322,7 +354,9 @@ void SoakStation::onFinished(int code, QProcess::ExitStatus status)
     }
     if (m_stopping)
         return;
-    if (code != 2 || status == QProcess::CrashExit)
+    const bool planned = std::exchange(m_restartPlanned, false) && code == 0
+                         && status == QProcess::NormalExit;
+    if (!planned && (code != 2 || status == QProcess::CrashExit))
         ++restarts;
     // Started again after a pause (the database may still be down: it exits 2 and is retried).
     QTimer::singleShot(1000, this, [this] {

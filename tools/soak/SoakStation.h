@@ -59,6 +59,7 @@ public:
     const QList<SoakBox> &boxes() const { return m_boxes; }
     QList<double> cycleMs;      // software cycle of each handled box
     int restarts = 0;           // unplanned exits the station came back from
+    int replugs = 0;            // scale plugged in again, station restarted by the operator
     int kills = 0;
     int stuck = 0;              // boxes without an answer in the time allowed
     int resent = 0;
@@ -82,6 +83,8 @@ private:
     void requeueCurrent();
     QByteArray scaleFrame(double weight, bool stable) const;
     void emptyScale();
+    bool writePortsIni(const QString &readerTty, const QString &scaleTty, QString *error);
+    void replugScale();
 
     SoakStationSetup m_setup;
     QList<SoakBox> m_boxes;
@@ -98,6 +101,8 @@ private:
     bool m_ready = false;
     bool m_stopping = false;
     bool m_printerDown = false;
+    bool m_restartPlanned = false; // the operator's restart after the scale was plugged in
+    QString m_readerTty;
     int m_current = -1;
     int m_completed = 0;
     // The cycle being read from the monitor.
