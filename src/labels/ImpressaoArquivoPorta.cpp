@@ -50,7 +50,9 @@ bool ImprimirArquivoPorta(const QString &arquivo, const QString &porta,
     if (texto.isEmpty())
         return false;
     if (porta.toUpper() == QLatin1String("GENERIC")) {
-        ImprimirTextoRaw(porta, texto);
+        if (ImprimirTextoRaw(porta, texto) != 0)
+            return falhou(QStringLiteral("Problemas ao abrir a porta ") + porta
+                          + QStringLiteral(" da impressora !"));
         return false;
     }
     if (porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN")) {

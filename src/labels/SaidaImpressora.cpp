@@ -42,12 +42,10 @@ void EnviarTextoImpressora(const QString &texto, const QString &porta)
 {
     if (AparaTexto(texto).isEmpty())
         return;
-    if (porta.toUpper() == QLatin1String("GENERIC")) {
-        ImprimirTextoRaw(QStringLiteral("Generic"), texto);
-        return;
-    }
     bool ok = false;
-    if (porta == QLatin1String("TSPRN"))
+    if (porta.toUpper() == QLatin1String("GENERIC"))
+        ok = ImprimirTextoRaw(QStringLiteral("Generic"), texto) == 0;
+    else if (porta == QLatin1String("TSPRN"))
         ok = ImprimirNoDispositivoTexto(texto + QStringLiteral("\r\n"));
     else
         ok = EscreverNaPorta(porta, texto.toUtf8() + QByteArrayLiteral("\r\n"))

@@ -116,7 +116,7 @@ int EnviarJobRaw(const QString &impressora, const LerDadosJob &lerDados, int *et
     return 0;
 }
 
-void ImprimirTextoRaw(const QString &fragmentoNome, const QString &texto)
+int ImprimirTextoRaw(const QString &fragmentoNome, const QString &texto)
 {
     cups_dest_t *destinos = nullptr;
     const int quantidade = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinos);
@@ -129,7 +129,7 @@ void ImprimirTextoRaw(const QString &fragmentoNome, const QString &texto)
         }
     }
     cupsFreeDests(quantidade, destinos);
-    EnviarJobRaw(QString(), texto.toUtf8());
+    return EnviarJobRaw(QString(), texto.toUtf8());
 }
 
 int ImprimirArquivoSpool(const QString &arquivo, const QString &impressora,

@@ -11,8 +11,9 @@
 
 // Makes the first installed printer whose name holds the fragment (without regard to case)
 // the current printer, then sends the text's UTF-8 bytes to the current printer as one raw
-// job named "Spooler Document Name". Failures end the job quietly.
-void ImprimirTextoRaw(const QString &fragmentoNome, const QString &texto);
+// job named "Spooler Document Name". Returns 0 when the job was scheduled, otherwise the
+// spooler's error code: a label the spooler never took must not pass for printed.
+int ImprimirTextoRaw(const QString &fragmentoNome, const QString &texto);
 
 // Queues the file as written, as a raw job on the named printer (empty: the current printer).
 // Returns 0 when the job was scheduled, otherwise the spooler's error code, or the system's

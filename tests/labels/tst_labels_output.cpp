@@ -97,6 +97,7 @@ private slots:
 
     void rawTextGoesToFirstMatchingPrinterAndMakesItCurrent();
     void genericPortSendsRawTextWithoutLineEnd();
+    void genericPortTheSpoolerRefusesIsAFailure();
     void spoolDeliversTheFileAsWritten();
     void spoolToUnknownPrinterShowsMessageAndCode();
     void spoolOfUnreadableFileReportsTheTransferFailure_data();
@@ -523,6 +524,32 @@ void TestLabelsOutput::genericPortSendsRawTextWithoutLineEnd()
     const qsizetype antes = Ler(qEnvironmentVariable("TORVA_CUPS_OUT") + "/generic.prn").size();
     EnviarTextoImpressora("RAW1", "Generic");
     QCOMPARE(AguardarSaidaCups("generic.prn", antes, 4), QByteArray("RAW1"));
+}
+
+void TestLabelsOutput::genericPortTheSpoolerRefusesIsAFailure()
+{
+    // A label the spooler never took is a failed label (the station then records that the
+    // box's label was not printed), on both ways a label reaches the "GENERIC" port.
+    REQUIRE_CUPS();
+    const QString arquivo = m_dir.filePath("generic-recusado.prn");
+    Gravar(arquivo, "^XA^FDx^XZ\r\n");
+    const QByteArray semSpooler = QFile::encodeName(m_dir.filePath("sem-cups.sock"));
+    cupsSetServer(semSpooler.constData());
+    QList<Mensagem> mensagens;
+    const bool falhou = ImprimirArquivoPorta(
+        arquivo, "GENERIC", [&](auto t, int f, bool s) { mensagens << Mensagem{t, f, s}; });
+    QString direto;
+    try {
+        EnviarTextoImpressora("RAW2", "GENERIC");
+    } catch (const ErroEtiqueta &e) {
+        direto = e.mensagem();
+    }
+    cupsSetServer(nullptr);
+    QVERIFY(falhou);
+    QCOMPARE(mensagens.size(), 1);
+    QCOMPARE(mensagens[0].texto, QString("Problemas ao abrir a porta GENERIC da impressora !"));
+    QCOMPARE(mensagens[0].fonte, 20);
+    QCOMPARE(direto, QString("Problemas ao abrir conexão com a porta GENERIC da impressora !"));
 }
 
 void TestLabelsOutput::spoolDeliversTheFileAsWritten()
