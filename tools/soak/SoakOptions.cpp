@@ -45,7 +45,10 @@ SoakOptions SoakOptions::parse(const QStringList &arguments)
     flag("kill", "SIGKILL station 0 mid-run, then start it again");
     value("db-down", "stop the server ($TORVA_TEST_PG_STOP) for S seconds mid-run", "s");
     flag("printer-fault", "station 1's printer port unwritable for five boxes");
-    flag("device-faults", "silent scale, scale garbage, reader bursts and fragments");
+    flag("device-faults", "silent scale, scale unplugged, scale garbage, reader bursts and fragments");
+    flag("cups-fault", "labels through a private CUPS queue, stopped for five boxes, then"
+                       " refusing jobs for five");
+    value("cups-script", "the script that starts the private CUPS daemon", "path");
     value("out", "output folder", "dir");
     value("weighing-ms", "weighing window of the line (default 300)", "ms");
     value("frame-ms", "scale frame interval (default 20)", "ms");
@@ -91,6 +94,14 @@ SoakOptions SoakOptions::parse(const QStringList &arguments)
     o.kill = p.isSet(QStringLiteral("kill"));
     o.printerFault = p.isSet(QStringLiteral("printer-fault"));
     o.deviceFaults = p.isSet(QStringLiteral("device-faults"));
+    o.cupsFault = p.isSet(QStringLiteral("cups-fault"));
+    o.cupsScript = p.isSet(QStringLiteral("cups-script"))
+                       ? p.value(QStringLiteral("cups-script"))
+                       : QStringLiteral(TORVA_SOURCE_DIR "/tools/cups/cupsd-test.sh");
+    if (o.cupsFault && o.printerFault) {
+        o.error = QStringLiteral("--cups-fault and --printer-fault each take the labels' way");
+        return o;
+    }
     if (o.dbDownSeconds > 0) {
         o.dbStop = qEnvironmentVariable("TORVA_TEST_PG_STOP");
         o.dbStart = qEnvironmentVariable("TORVA_TEST_PG_START");

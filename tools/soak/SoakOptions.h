@@ -16,6 +16,8 @@ struct SoakOptions
     QString dbStop, dbStart;
     bool printerFault = false;
     bool deviceFaults = false;
+    bool cupsFault = false; // labels through a private spooler whose queue stops, then refuses
+    QString cupsScript;
     QString outputDir;
     int weighingMs = 300;
     int frameMs = 20;

@@ -31,7 +31,8 @@ int SoakReport::finish(const std::vector<std::unique_ptr<SoakStation>> &stations
         const SoakStation &st = *stations[s];
         SoakStationRun run;
         run.boxes = st.boxes();
-        run.printerFiles << st.printerFile() << st.printerFile() + QStringLiteral(".aside");
+        run.printerFiles << st.printerFile() << st.printerFile() + QStringLiteral(".aside")
+                         << sharedPrinterFiles;
         run.kills = st.kills + st.restarts + st.stuck;
         runs.append(run);
         for (int i = 0; i < st.cycleMs.size(); ++i) {

@@ -19,6 +19,7 @@ public:
     QMap<int, qint64> pidAt;         // the process measured (a restart starts afresh)
     QStringList notes;
     int printerDownAt = -1;
+    QStringList sharedPrinterFiles; // where every station's labels may end up (the spooler)
 };
 
 // The q-quantile (0..1) of the values, nearest rank; 0 for none.

@@ -267,7 +267,7 @@ void SoakStation::nextBox()
     m_current = m_queue.takeFirst();
     SoakBox &box = m_boxes[m_current];
     ++box.attempts;
-    box.printerDown = box.printerDown || m_printerDown;
+    box.printerDown = box.printerDown || m_printerDown || m_labelsRefused;
     sendBox(box);
     m_timeout.start(m_setup.weighingMs + 15000);
 }

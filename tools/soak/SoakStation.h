@@ -49,6 +49,8 @@ public:
     void stop();            // SIGTERM, as the operator's stop
     void kill();            // SIGKILL; the station is started again
     void setPrinterDown(bool down);
+    // The spooler refuses this station's labels while set: its boxes expect the row saying so.
+    void setLabelsRefused(bool refused) { m_labelsRefused = refused; }
 
     bool running() const { return m_running; }
     bool done() const { return m_queue.isEmpty() && m_current < 0; }
@@ -101,6 +103,7 @@ private:
     bool m_ready = false;
     bool m_stopping = false;
     bool m_printerDown = false;
+    bool m_labelsRefused = false;
     bool m_restartPlanned = false; // the operator's restart after the scale was plugged in
     QString m_readerTty;
     int m_current = -1;

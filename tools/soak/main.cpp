@@ -13,6 +13,7 @@
 // holds, 1 when one fails, 2 on bad use.
 
 #include "SoakCheck.h"
+#include "SoakCups.h"
 #include "SoakFreshDatabase.h"
 #include "SoakOptions.h"
 #include "SoakPlant.h"
@@ -24,6 +25,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Query.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,6 +80,8 @@ private:
     bool m_othersStarted = false;
     bool m_timeUp = false;
     bool m_killed = false, m_dbDowned = false, m_printerDowned = false, m_printerUp = false;
+    SoakCups m_cups;
+    enum class Spooler { Before, Stopped, Refusing, After } m_spooler = Spooler::Before;
     int m_soloCycles = 0;
     QElapsedTimer m_clock;
 };
@@ -90,6 +94,23 @@ int Soak::run()
     try {
         db = ServicoEstacao::abrirBanco(m_o.connectionParams, m_o.password, SoakPlant::Company);
         plant = SoakPlant::prepare(*db, m_o.stations, m_o.boxes, m_o.weighingMs);
+        if (m_o.cupsFault) {
+            if (!m_cups.start(m_o.cupsScript,
+                              QDir(m_o.outputDir).absoluteFilePath(QStringLiteral("cups.state")),
+                              &error)) {
+                out() << "soak: " << error << Qt::endl;
+                return 2;
+            }
+            // Box labels go to the spooler's queue whose name holds "GENERIC".
+            Query q;
+            q.setSql(QStringLiteral("UPDATE torva_pcp.parametro_balanca"
+                                    "   SET porta_impressora_1 = 'GENERIC'"
+                                    " WHERE codigo_empresa = :empresa AND estacao = :estacao"));
+            q.setParam(QStringLiteral("empresa"), SoakPlant::Company);
+            q.setParam(QStringLiteral("estacao"), SoakPlant::Station);
+            q.execSQL();
+            m_report.sharedPrinterFiles << m_cups.outputFile();
+        }
     } catch (const DbError &e) {
         out() << "soak: database: " << e.message() << ' ' << e.driverText() << Qt::endl;
         return 2;
@@ -164,7 +185,16 @@ int Soak::run()
     });
     rssTimer.start(10000);
     QCoreApplication::exec();
-    return m_report.finish(m_stations, m_soloCycles, m_o, m_clock.elapsed());
+    if (m_o.cupsFault) {
+        // Labels a stopped queue kept are printed once it runs again; wait for them.
+        m_cups.setRefusing(false);
+        m_cups.setStopped(false);
+        if (!m_cups.waitUntilPrinted(30000))
+            m_report.notes << QStringLiteral("the spooler still holds jobs after 30 s");
+    }
+    const int result = m_report.finish(m_stations, m_soloCycles, m_o, m_clock.elapsed());
+    m_cups.stop();
+    return result;
 }
 
 void Soak::startOthers()
@@ -209,6 +239,29 @@ void Soak::onBox(int station, int)
             if (!shell(m_o.dbStart))
                 m_report.notes << QStringLiteral("the database start command failed");
         });
+    }
+    if (m_o.cupsFault && station == 1 % m_o.stations) {
+        // The spooler's queue: stopped for five boxes (labels wait, then print), then refusing
+        // jobs for five (labels fail and say so). Every station's labels share the queue.
+        const auto say = [](const char *what) { out() << "soak: spooler queue " << what << Qt::endl; };
+        if (m_spooler == Spooler::Before && done >= total / 5) {
+            m_spooler = Spooler::Stopped;
+            if (!m_cups.setStopped(true))
+                m_report.notes << QStringLiteral("the spooler queue could not be stopped");
+            say("stopped");
+        } else if (m_spooler == Spooler::Stopped && done >= total / 5 + 5) {
+            m_spooler = Spooler::Refusing;
+            m_cups.setStopped(false);
+            if (!m_cups.setRefusing(true))
+                m_report.notes << QStringLiteral("the spooler queue could not refuse jobs");
+            s.setLabelsRefused(true);
+            say("running again, refusing jobs");
+        } else if (m_spooler == Spooler::Refusing && done >= total / 5 + 10) {
+            m_spooler = Spooler::After;
+            m_cups.setRefusing(false);
+            s.setLabelsRefused(false);
+            say("taking jobs again");
+        }
     }
     if (m_o.printerFault && station == 1 % m_o.stations) {
         if (!m_printerDowned && done >= total / 5) {
