@@ -88,7 +88,7 @@ TLinhaConsulta Separacao::abrirPreEtiqueta(double sequencialProduto, double idPr
                                            double idTabelaPcp)
 {
     Query q(&m_db);
-    q.setSql(SeparacaoLoteSql::preEtiqueta(m_db.dialect()));
+    q.setSql(SeparacaoLoteSql::preEtiqueta(m_db.dialect(), idPreEtiqueta != 0));
     q.setParam(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencialProduto);
     q.setParam(QStringLiteral("ID_PRE_ETIQUETA"), idPreEtiqueta);
     q.setParam(QStringLiteral("ID_TABELA_PCP"), idTabelaPcp);

@@ -46,7 +46,7 @@ QString preEtiquetaQtdAmostra()
                           "   AND pe.amostra = 'S'");
 }
 
-QString preEtiqueta(const Dialect &d)
+QString preEtiqueta(const Dialect &d, bool umaPreEtiqueta)
 {
     // The lot's date (not the box's creation day) picks the lots: boxes made after midnight
     // for the previous production day still belong to that day's lot.
@@ -60,16 +60,25 @@ QString preEtiqueta(const Dialect &d)
                         "     ON da.id_destino_abate = ov.id_destino_abate"
                         "  WHERE i.id_tabela_pcp = pe.id_tabela_pcp"
                         "    AND i.sequencial_produto = l.sequencial_produto)")});
+    // Which table leads: one pre-label is found by its key; the newest of a product comes
+    // through the day's lots of the product and each lot's boxes, never a scan of every
+    // pre-label there is (a CROSS JOIN keeps that order on SQLite; PostgreSQL plans it freely).
+    const QString porPreEtiqueta = QStringLiteral(
+        "    FROM torva_pcp.pre_etiqueta pe"
+        "    JOIN torva_pcp.lote_separacao l ON l.id_lote_separacao = pe.id_lote_separacao"
+        "   WHERE pe.id_pre_etiqueta = :ID_PRE_ETIQUETA");
+    const QString porLote = QStringLiteral(
+        "    FROM torva_pcp.lote_separacao l"
+        "   CROSS JOIN torva_pcp.pre_etiqueta pe"
+        "   WHERE pe.id_lote_separacao = l.id_lote_separacao");
     // Only the newest matching pre-label is read: it is picked first on plain columns, and
     // its lot's totals and label text are worked out for it alone. Working them out for
     // every pre-label of the day made each box slower than the one before all shift long.
     return QStringLiteral(
                "WITH primeira AS ("
                "  SELECT pe.id_pre_etiqueta, pe.id_lote_separacao"
-               "    FROM torva_pcp.pre_etiqueta pe"
-               "    JOIN torva_pcp.lote_separacao l"
-               "      ON l.id_lote_separacao = pe.id_lote_separacao"
-               "   WHERE (:SEQUENCIAL_PRODUTO = 0 OR l.sequencial_produto = :SEQUENCIAL_PRODUTO)"
+               "%3"
+               "     AND (:SEQUENCIAL_PRODUTO = 0 OR l.sequencial_produto = :SEQUENCIAL_PRODUTO)"
                "     AND (:ID_PRE_ETIQUETA = 0 OR pe.id_pre_etiqueta = :ID_PRE_ETIQUETA)"
                "     AND (:ID_TABELA_PCP = 0 OR pe.id_tabela_pcp = :ID_TABELA_PCP)"
                "     AND %2"
@@ -111,7 +120,8 @@ QString preEtiqueta(const Dialect &d)
                "  JOIN torva_ven.produto pr ON pr.sequencial_produto = l.sequencial_produto"
                "  JOIN a ON a.id_lote_separacao = pe.id_lote_separacao")
         .arg(etiquetaLote,
-             d.sameDay(QStringLiteral("l.data_lote"), QStringLiteral(":DATA_PRODUCAO")));
+             d.sameDay(QStringLiteral("l.data_lote"), QStringLiteral(":DATA_PRODUCAO")),
+             umaPreEtiqueta ? porPreEtiqueta : porLote);
 }
 
 QString buscaOpAtiva(const Dialect &d)

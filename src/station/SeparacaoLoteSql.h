@@ -15,9 +15,10 @@ QString destinoOp();
 QString loteSeparacao(const Dialect &d);
 // Samples of a lot. :id_lote_separacao
 QString preEtiquetaQtdAmostra();
-// Pre-labels with a lot of the date, with their lot's totals; newest lot and box first.
-// :SEQUENCIAL_PRODUTO :ID_PRE_ETIQUETA :ID_TABELA_PCP (0 = any) :DATA_PRODUCAO
-QString preEtiqueta(const Dialect &d);
+// The newest pre-label with a lot of the date (newest lot, then newest box), with its lot's
+// totals. :SEQUENCIAL_PRODUTO :ID_PRE_ETIQUETA :ID_TABELA_PCP (0 = any) :DATA_PRODUCAO;
+// umaPreEtiqueta when :ID_PRE_ETIQUETA names the one wanted.
+QString preEtiqueta(const Dialect &d, bool umaPreEtiqueta);
 // Orders of the line and date with an item of the product for the destination, not yet
 // closed, with the net weight of their boxes and what remains.
 // :sequencial_produto :id_linha_producao :id_destino_abate :data_producao
