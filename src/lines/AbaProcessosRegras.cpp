@@ -16,6 +16,18 @@ QString numero(const QVariant &v)
     return ok ? QString::number(n) : QStringLiteral("NULL");
 }
 
+// The station and alias of the opened look-up's row; false when it found none.
+bool leEstacao(Query &q, QString *estacao, QString *nomeAlias)
+{
+    if (q.isEmpty())
+        return false;
+    if (estacao)
+        *estacao = q.value(QStringLiteral("estacao")).toString();
+    if (nomeAlias)
+        *nomeAlias = q.value(QStringLiteral("nome_alias")).toString();
+    return true;
+}
+
 } // namespace
 
 int AbaProcessosRegras::proximaSequencia(Query &processos)
@@ -147,13 +159,7 @@ bool AbaProcessosRegras::estacaoDisponivel(const QVariant &idParametroBalanca,
     q.setParam(QStringLiteral("tipo"), tipo);
     q.setParam(QStringLiteral("id_linha_producao_processo"), idProcesso);
     q.open();
-    if (q.isEmpty())
-        return false;
-    if (estacao)
-        *estacao = q.value(QStringLiteral("estacao")).toString();
-    if (nomeAlias)
-        *nomeAlias = q.value(QStringLiteral("nome_alias")).toString();
-    return true;
+    return leEstacao(q, estacao, nomeAlias);
 }
 
 bool AbaProcessosRegras::estacaoDisponivel(Query &terminais, QString *estacao,
@@ -171,13 +177,7 @@ bool AbaProcessosRegras::estacaoDisponivel(Query &terminais, QString *estacao,
     q.setParam(QStringLiteral("id_parametro_balanca"),
                terminais.value(QStringLiteral("ID_PARAMETRO_BALANCA")));
     q.open();
-    if (q.isEmpty())
-        return false;
-    if (estacao)
-        *estacao = q.value(QStringLiteral("estacao")).toString();
-    if (nomeAlias)
-        *nomeAlias = q.value(QStringLiteral("nome_alias")).toString();
-    return true;
+    return leEstacao(q, estacao, nomeAlias);
 }
 
 QVariant AbaProcessosRegras::sequencialProduto(const QVariant &codigoProduto)

@@ -83,6 +83,14 @@ struct RawLine
         path = QString::fromLocal8Bit(name);
         return true;
     }
+    // The line under a COM name, opened by the station's own routine as its scale.
+    bool openAsScale(const QString &portName, QSerialPort &port)
+    {
+        if (!open())
+            return false;
+        PortNameMap::setOverride(portName, path);
+        return ConectarBalanca(&port, scaleSettings(portName));
+    }
     void closeFarEnd()
     {
         if (master >= 0)
@@ -553,11 +561,8 @@ void TestDeviceLines::flushedScaleKeepsListening()
     // scale streams. A flush that lands between a read wake-up and the read used to leave the
     // port deaf for good; here flushes come thousands of times faster than boxes.
     RawLine line;
-    QVERIFY(line.open());
-    const QString portName = QStringLiteral("COM7");
-    PortNameMap::setOverride(portName, line.path);
     QSerialPort port;
-    QVERIFY(ConectarBalanca(&port, scaleSettings(portName)));
+    QVERIFY(line.openAsScale(QStringLiteral("COM7"), port));
 
     qint64 received = 0;
     QElapsedTimer sinceLastData;
@@ -602,11 +607,8 @@ void TestDeviceLines::unpluggedScaleDoesNotSpin()
     // A scale whose line hangs up is let go: its errors stay few instead of a read failing
     // at full speed, and the port ends closed (its boxes are refused for no weight).
     RawLine line;
-    QVERIFY(line.open());
-    const QString portName = QStringLiteral("COM8");
-    PortNameMap::setOverride(portName, line.path);
     QSerialPort port;
-    QVERIFY(ConectarBalanca(&port, scaleSettings(portName)));
+    QVERIFY(line.openAsScale(QStringLiteral("COM8"), port));
     int errors = 0;
     connect(&port, &QSerialPort::errorOccurred, this, [&](QSerialPort::SerialPortError e) {
         if (e != QSerialPort::NoError)

@@ -99,6 +99,9 @@ private:
     void poeFilhos(TF_LinhaProducaoDetalhe &d);
     // Rows of each kind of child the line has in the database.
     QList<int> contaFilhos(qlonglong id);
+    // The next search dialog opened from the editor finds this text exactly and takes it,
+    // as a person would.
+    void escolheNaPesquisa(const QString &texto);
 
     FrameworkFixture m_fx;
     ModalDriver m_modal;
@@ -220,15 +223,7 @@ void TestLinhaProducao::novaLinhaPeloEditor()
         typeText(d->camposContabeis.value("CODIGO_HISTORICO_MO")->edit, "101");
         d->camposContabeis.value("CODIGO_HISTORICO_MO")->edit->OnExit(nullptr);
         // The user is chosen in the search dialog, as a person would.
-        m_pesquisa.whenModal([&](QWidget *p) {
-            auto *s = qobject_cast<TF_PesquisaGlobal5 *>(p);
-            QVERIFY(s);
-            s->ComboBox2->setCurrentText(QStringLiteral("="));
-            typeText(s->Word_Search, usuario);
-            QTest::keyClick(s->Word_Search, Qt::Key_Return);
-            if (s->isVisible())
-                s->B_OK->click();
-        });
+        escolheNaPesquisa(usuario);
         d->B_IncluiUsuario->click();
         QCOMPARE(d->Q_UsuarioLinhaProducao->recordCount(), 1);
         d->alternaTurno(0, 2);
@@ -937,6 +932,19 @@ void TestLinhaProducao::poeFilhos(TF_LinhaProducaoDetalhe &d)
     UsuariosLinhaProducao::inserir(*d.Q_UsuarioLinhaProducao, idLinha, UsuarioBanco().toUpper());
 }
 
+void TestLinhaProducao::escolheNaPesquisa(const QString &texto)
+{
+    m_pesquisa.whenModal([texto](QWidget *p) {
+        auto *s = qobject_cast<TF_PesquisaGlobal5 *>(p);
+        QVERIFY(s);
+        s->ComboBox2->setCurrentText(QStringLiteral("="));
+        typeText(s->Word_Search, texto);
+        QTest::keyClick(s->Word_Search, Qt::Key_Return);
+        if (s->isVisible())
+            s->B_OK->click();
+    });
+}
+
 QList<int> TestLinhaProducao::contaFilhos(qlonglong id)
 {
     const QString linha = QString::number(id);
@@ -1045,15 +1053,7 @@ void TestLinhaProducao::novaLinhaComFilhosPeloEditor()
         QCOMPARE(indicadores->Q_Indicadores->recordCount(), 1);
 
         // A user, chosen in the search dialog.
-        m_pesquisa.whenModal([&](QWidget *p) {
-            auto *s = qobject_cast<TF_PesquisaGlobal5 *>(p);
-            QVERIFY(s);
-            s->ComboBox2->setCurrentText(QStringLiteral("="));
-            typeText(s->Word_Search, usuario);
-            QTest::keyClick(s->Word_Search, Qt::Key_Return);
-            if (s->isVisible())
-                s->B_OK->click();
-        });
+        escolheNaPesquisa(usuario);
         d->B_IncluiUsuario->click();
         QCOMPARE(d->Q_UsuarioLinhaProducao->recordCount(), 1);
 
