@@ -16,8 +16,10 @@
 
 namespace {
 
-// First key of the advisory lock pair: lot decisions ("LS").
+// First keys of the advisory lock pairs: lot numbers of a date ("LS") and the lots of one
+// product on a date ("LP").
 const int kClasseTravaLote = 0x4C53;
+const int kClasseTravaLoteProduto = 0x4C50;
 
 double numero(const QVariant &v)
 {
@@ -59,7 +61,11 @@ private:
     TLinhaConsulta abrirLote(double idLote);
     TLinhaConsulta abrirPreEtiqueta(double sequencialProduto, double idPreEtiqueta,
                                     double idTabelaPcp);
-    void travarDecisao();
+    // The lots of this product and date are decided by one station at a time; a new lot's
+    // number also takes the date's turn (always after the product's, so no two stations
+    // wait on each other). SQLite writes one at a time anyway.
+    enum class Trava { Produto, Data };
+    void travarDecisao(Trava trava);
     QString verificarOrdem(const TLinhaConsulta &loteAtual, double totalLote, double media);
 
     ContextoEstacao &m_ctx;
@@ -97,15 +103,23 @@ TLinhaConsulta Separacao::abrirPreEtiqueta(double sequencialProduto, double idPr
     return primeiraLinha(q);
 }
 
-void Separacao::travarDecisao()
+void Separacao::travarDecisao(Trava trava)
 {
     Query q(&m_db);
     q.setSql(SeparacaoLoteSql::travaDecisao(m_db.dialect()));
     if (m_db.dialect().isPostgreSQL()) {
-        // One lock per production date: the lot sequence is numbered over every product.
-        q.setParam(QStringLiteral("classe"), kClasseTravaLote);
-        q.setParam(QStringLiteral("chave"),
-                   m_data.year() * 10000 + m_data.month() * 100 + m_data.day());
+        const int dia = m_data.year() * 10000 + m_data.month() * 100 + m_data.day();
+        if (trava == Trava::Produto) {
+            // Stations on other products go on meanwhile; two products sharing a key only
+            // take turns.
+            q.setParam(QStringLiteral("classe"), kClasseTravaLoteProduto);
+            q.setParam(QStringLiteral("chave"),
+                       int(qHashMulti(0, dia, qint64(m_produto)) & 0x7fffffff));
+        } else {
+            // A new lot's number is counted over every product of the date.
+            q.setParam(QStringLiteral("classe"), kClasseTravaLote);
+            q.setParam(QStringLiteral("chave"), dia);
+        }
         q.open();
     } else {
         q.execSQL();
@@ -154,7 +168,7 @@ void Separacao::executar()
     // for the write lock without risking a deadlock between stations.
     const bool travaAntes = m_db.dialect().isSQLite();
     if (travaAntes)
-        travarDecisao();
+        travarDecisao(Trava::Data);
     {
         Query q(&m_db);
         q.setSql(SeparacaoLoteSql::destinoOp());
@@ -168,7 +182,7 @@ void Separacao::executar()
 
     // Everything from here reads what another station may be writing for the same date.
     if (!travaAntes)
-        travarDecisao();
+        travarDecisao(Trava::Produto);
 
     const TLinhaConsulta loteAtual = abrirLote(0);
     const double idLoteAtual = loteAtual.numero(QStringLiteral("id_lote_separacao"));
@@ -240,6 +254,8 @@ void Separacao::executar()
             q.execSQL();
         }
         int sequenciaLote = 1;
+        if (!travaAntes)
+            travarDecisao(Trava::Data);
         {
             Query q(&m_db);
             q.setSql(SeparacaoLoteSql::maiorSequenciaLote(m_db.dialect()));

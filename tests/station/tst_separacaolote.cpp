@@ -61,6 +61,7 @@ private slots:
     void mensagemOpIncompleta_data();
     void mensagemOpIncompleta();
     void ordensAlternadas();
+    void duasEstacoes_data();
     void duasEstacoes();
 
 private:
@@ -520,17 +521,30 @@ void TstSeparacaoLote::ordensAlternadas()
                    " WHERE id_pre_etiqueta IN (5, 6)").toInt(), 1);
 }
 
-// Two stations, each with its own thread and connection, weigh boxes of one product and date
-// at the same time: no lot is overfilled, lot sequences of the date are unique and every box
-// is in exactly one lot at its own place.
+void TstSeparacaoLote::duasEstacoes_data()
+{
+    QTest::addColumn<QString>("produtoB");
+    QTest::newRow("same product") << QStringLiteral("4");
+    // Lots of different products are decided side by side; their numbers still count over
+    // every product of the date.
+    QTest::newRow("two products") << QStringLiteral("5");
+}
+
+// Two stations, each with its own thread and connection, weigh boxes of one date at the same
+// time: no lot is overfilled, lot sequences of the date are unique and every box is in
+// exactly one lot at its own place.
 void TstSeparacaoLote::duasEstacoes()
 {
+    QFETCH(QString, produtoB);
+    exec("INSERT INTO torva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp,"
+         " sequencial_produto, situacao, quantidade, tipo_unidade_medida, id_ordem_venda)"
+         " VALUES (3002, 300, 5, 'A', 1000, 'P', 1)");
     const int porEstacao = 40;
     m_ctx.relogioServidor = nullptr; // real server time: both stations share one clock
     std::atomic<int> falhas{0};
     QStringList erros;
     QMutex errosMutex;
-    auto estacao = [&](int primeiraEtiqueta, unsigned semente) {
+    auto estacao = [&](int primeiraEtiqueta, unsigned semente, QString produto) {
         ContextoEstacao ctx;
         ctx.db = m_ctx.db;
         ctx.codigoEmpresa = 1;
@@ -538,6 +552,7 @@ void TstSeparacaoLote::duasEstacoes()
         TEstadoLote lote;
         for (int i = 0; i < porEstacao; ++i) {
             TEstadoCaixa c = caixa(primeiraEtiqueta + i, 7.0 + (i * 37 + semente) % 60 / 10.0);
+            c.FSequencialProduto = produto;
             c.data_producao = QDateTime(m_hoje, QTime(0, 0));
             try {
                 separar(c, lote, ctx);
@@ -548,8 +563,8 @@ void TstSeparacaoLote::duasEstacoes()
             }
         }
     };
-    QThread *a = QThread::create(estacao, 1, 11u);
-    QThread *b = QThread::create(estacao, 101, 23u);
+    QThread *a = QThread::create(estacao, 1, 11u, QStringLiteral("4"));
+    QThread *b = QThread::create(estacao, 101, 23u, produtoB);
     a->start();
     b->start();
     QVERIFY(a->wait(120000));

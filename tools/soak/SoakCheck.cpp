@@ -150,8 +150,7 @@ SoakCheckResult checkSoak(const QList<SoakStationRun> &stations)
                             .arg(s).arg(missingLabels);
     }
 
-    // Lots: within their limit, their weight the sum of their boxes, one sequence per day
-    // and product.
+    // Lots: within their limit, their weight the sum of their boxes, one number per day.
     QHash<qint64, double> boxWeight;
     {
         Query q;
@@ -171,9 +170,10 @@ SoakCheckResult checkSoak(const QList<SoakStationRun> &stations)
     for (q.first(); !q.eof(); q.next()) {
         ++r.lots;
         const qint64 id = q.field(0).asLargeInt();
-        const QString seq = QStringLiteral("%1/%2/%3/%4")
-                                .arg(q.field(1).asString(), q.field(2).asDateTime().date().toString(Qt::ISODate),
-                                     q.field(3).asString(), q.field(4).asString());
+        // A lot's number counts over every product of its date.
+        const QString seq = QStringLiteral("%1/%2")
+                                .arg(q.field(2).asDateTime().date().toString(Qt::ISODate),
+                                     q.field(4).asString());
         if (sequences.contains(seq))
             r.faults << QStringLiteral("lot sequence %1 used twice").arg(seq);
         sequences.insert(seq);
