@@ -88,7 +88,7 @@ QString preEtiqueta(const Dialect &d, bool umaPreEtiqueta)
                "                  WHERE i.id_tabela_pcp = pe.id_tabela_pcp"
                "                    AND i.sequencial_produto = l.sequencial_produto"
                "                    AND ov.id_destino_abate IS NOT NULL)"
-               "   ORDER BY pe.id_lote_separacao DESC, pe.data_criacao DESC,"
+               "   ORDER BY l.id_lote_separacao DESC, pe.data_criacao DESC,"
                "            pe.sequencia_etiqueta DESC"
                "   LIMIT 1),"
                " a AS ("
