@@ -5,6 +5,7 @@
 #include "ConveyorClientSimulator.h"
 #include "FakeDialogService.h"
 #include "PlcSimulator.h"
+#include "StationTestHelpers.h"
 #include "TestDatabase.h"
 
 #include "db/Query.h"
@@ -37,34 +38,6 @@ const int LinhaAsuan = 901;
 const int LinhaAplipack = 902;
 const int LinhaTorfresma = 903;
 const int LinhaWR = 904;
-
-QVariant valor(const QString &sql, const QVariantMap &params = {})
-{
-    Query q;
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-
-void exec(const QString &sql, const QVariantMap &params = {})
-{
-    Query q;
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execSQL();
-}
-
-// Product, pre-label, marks "R1", an unread "0", pieces, "%" and the weight in grams.
-QString leitura(int produto, qint64 preEtiqueta, int pecas, int gramas)
-{
-    return QStringLiteral("%1%2R10%3%").arg(produto, 9, 10, QLatin1Char('0'))
-               .arg(preEtiqueta, 10, 10, QLatin1Char('0'))
-               .arg(pecas, 2, 10, QLatin1Char('0'))
-           + QString::number(gramas) + QLatin1Char('g');
-}
 
 // Serves this thread's events until the condition holds or the time runs out.
 bool aguardar(int ms, const std::function<bool()> &condicao)

@@ -3,6 +3,7 @@
 // set-up refusals.
 
 #include "FakeDialogService.h"
+#include "StationTestHelpers.h"
 #include "TestDatabase.h"
 
 #include "db/DbError.h"
@@ -32,34 +33,6 @@ namespace {
 
 const int Linha = 905;
 const QString Estacao = QStringLiteral("DEMO");
-
-QVariant valor(const QString &sql, const QVariantMap &params = {})
-{
-    Query q;
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-
-void exec(const QString &sql, const QVariantMap &params = {})
-{
-    Query q;
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execSQL();
-}
-
-// Product, pre-label, marks "R1", an unread "0", pieces, "%" and the weight in grams.
-QString leitura(int produto, qint64 preEtiqueta, int pecas, int gramas)
-{
-    return QStringLiteral("%1%2R10%3%").arg(produto, 9, 10, QLatin1Char('0'))
-               .arg(preEtiqueta, 10, 10, QLatin1Char('0'))
-               .arg(pecas, 2, 10, QLatin1Char('0'))
-           + QString::number(gramas) + QLatin1Char('g');
-}
 
 struct SaidaGravada : SaidaEstacao
 {

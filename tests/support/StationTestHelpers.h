@@ -1,0 +1,39 @@
+#pragma once
+
+// What the station's tests share: one-line statements on the default database and the box
+// reading as a serial station builds it.
+
+#include "db/Query.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+// The first column of the first row, or an invalid value when there is none.
+inline QVariant valor(const QString &sql, const QVariantMap &params = {})
+{
+    Query q;
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0).value();
+}
+
+inline void exec(const QString &sql, const QVariantMap &params = {})
+{
+    Query q;
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.execSQL();
+}
+
+// Product, pre-label, marks "R1", an unread "0", pieces, "%" and the weight in grams.
+inline QString leitura(int produto, qint64 preEtiqueta, int pecas, int gramas)
+{
+    return QStringLiteral("%1%2R10%3%").arg(produto, 9, 10, QLatin1Char('0'))
+               .arg(preEtiqueta, 10, 10, QLatin1Char('0'))
+               .arg(pecas, 2, 10, QLatin1Char('0'))
+           + QString::number(gramas) + QLatin1Char('g');
+}
