@@ -5,6 +5,8 @@
 //   SearchWord        a word search narrowing those 100 000 rows to about a thousand;
 //   *Bare             the same statement through QSqlQuery, every row fetched.
 // SQLite always; PostgreSQL too when TORVA_TEST_PG names a server.
+#include "BenchDatabase.h"
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -37,30 +39,6 @@ const QString searchSql = QStringLiteral(
     " codigo_unidade_medida AS \"Unidade\" FROM torva_mat.material");
 const QString searchWord = QStringLiteral("caixa 12"); // "CAIXA 12", "CAIXA 120".."CAIXA 129"
 
-std::unique_ptr<QTemporaryDir> tempDir;
-std::unique_ptr<Database> db; // "Data_Base": the windows' database
-int current = -1;             // backend of db: 0 SQLite, 1 PostgreSQL
-QString pgName;
-
-void run(Database &d, const QString &sql)
-{
-    QSqlQuery q(d.connection());
-    if (!q.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
-QStringList pgServer()
-{
-    const QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
-    return {"BACKEND=postgres", "SERVER NAME=" + url.host(),
-            "PORT=" + QString::number(url.port(5432)), "USER NAME=" + url.userName(),
-            "PASSWORD=" + url.password()};
-}
-
-QString pgMaintenanceDatabase()
-{
-    return QUrl(qEnvironmentVariable("TORVA_TEST_PG")).path().mid(1);
-}
 
 void fill(Database &d)
 {
@@ -90,45 +68,8 @@ void fill(Database &d)
     d.commit();
 }
 
-void dropPg()
-{
-    if (pgName.isEmpty())
-        return;
-    Database admin("bench_admin");
-    admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
-    admin.open();
-    run(admin, "DROP DATABASE IF EXISTS " + pgName + " WITH (FORCE)");
-    pgName.clear();
-}
-
-// Makes "Data_Base" the database of the backend asked for; false when not configured.
-bool use(int backend)
-{
-    if (current == backend)
-        return true;
-    db.reset();
-    dropPg();
-    current = -1;
-    if (backend == 1) {
-        if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG"))
-            return false;
-        pgName = QStringLiteral("torva_bench_fw_%1").arg(QCoreApplication::applicationPid());
-        Database admin("bench_admin");
-        admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
-        admin.open();
-        run(admin, "CREATE DATABASE " + pgName);
-        db = std::make_unique<Database>("Data_Base");
-        db->setParams(pgServer() + QStringList{"DATABASE=" + pgName});
-    } else {
-        tempDir = std::make_unique<QTemporaryDir>();
-        db = std::make_unique<Database>("Data_Base");
-        db->setParams({"BACKEND=sqlite", "DATABASE=" + tempDir->filePath("bench.db")});
-    }
-    db->open();
-    fill(*db);
-    current = backend;
-    return true;
-}
+// "Data_Base": the windows' database, on the backend a benchmark asks for.
+BenchDatabase db(QStringLiteral("torva_bench_fw"), fill);
 
 class BenchList : public TF_EntryGrid5
 {
@@ -174,7 +115,7 @@ void bareFetch(const QString &sql)
 }
 
 #define NEED_BACKEND                                                                       \
-    if (!use(int(state.range(0)))) {                                                       \
+    if (!db.use(int(state.range(0)))) {                                                       \
         state.SkipWithError("backend not configured");                                     \
         return;                                                                            \
     }
@@ -294,8 +235,7 @@ int main(int argc, char **argv)
     try {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        db.reset();
-        dropPg();
+        db.close();
     } catch (const DbError &e) {
         qCritical("%s\n%s", qPrintable(e.message()), qPrintable(e.statement()));
         return 1;

@@ -7,6 +7,8 @@
 //                      up to its first paint: users, processes, suppliers and rules;
 //   *Bare              the same statements through QSqlQuery, every row fetched.
 // SQLite always; PostgreSQL too when TORVA_TEST_PG names a server.
+#include "BenchDatabase.h"
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -30,30 +32,6 @@ constexpr int Lines = 10000;
 constexpr int Processes = 200;
 constexpr int EditedLine = 5000;
 
-std::unique_ptr<QTemporaryDir> tempDir;
-std::unique_ptr<Database> db;
-int current = -1;
-QString pgName;
-
-void run(Database &d, const QString &sql)
-{
-    QSqlQuery q(d.connection());
-    if (!q.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
-QStringList pgServer()
-{
-    const QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
-    return {"BACKEND=postgres", "SERVER NAME=" + url.host(),
-            "PORT=" + QString::number(url.port(5432)), "USER NAME=" + url.userName(),
-            "PASSWORD=" + url.password()};
-}
-
-QString pgMaintenanceDatabase()
-{
-    return QUrl(qEnvironmentVariable("TORVA_TEST_PG")).path().mid(1);
-}
 
 void insertRows(Database &d, const QString &sql, int count,
                 const std::function<QVariantList(int)> &values)
@@ -73,12 +51,12 @@ void fill(Database &d)
 {
     SchemaInstaller::install(d);
     d.startTransaction();
-    run(d, "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Matriz')");
-    run(d, "INSERT INTO torva_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa, ativo)"
+    BenchDatabase::run(d, "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Matriz')");
+    BenchDatabase::run(d, "INSERT INTO torva_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa, ativo)"
            " VALUES (10, 'Central', 1, 1)");
-    run(d, "INSERT INTO torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao,"
+    BenchDatabase::run(d, "INSERT INTO torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao,"
            " codigo_empresa, ativa) VALUES (1, 31, 'Mão de Obra', 1, 1)");
-    run(d, "INSERT INTO torva_fis.historico (id_historico, codigo_historico, descricao)"
+    BenchDatabase::run(d, "INSERT INTO torva_fis.historico (id_historico, codigo_historico, descricao)"
            " VALUES (1, 101, 'Apropriação')");
     insertRows(d,
                "INSERT INTO torva_pcp.linha_producao (id_linha_producao, descricao, codigo_empresa,"
@@ -106,47 +84,11 @@ void fill(Database &d)
     d.commit();
     // A plant with this many lines has statistics on them, as autovacuum would gather.
     if (d.backend() == Dialect::Kind::PostgreSQL)
-        run(d, "ANALYZE");
+        BenchDatabase::run(d, "ANALYZE");
 }
 
-void dropPg()
-{
-    if (pgName.isEmpty())
-        return;
-    Database admin("bench_admin");
-    admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
-    admin.open();
-    run(admin, "DROP DATABASE IF EXISTS " + pgName + " WITH (FORCE)");
-    pgName.clear();
-}
-
-bool use(int backend)
-{
-    if (current == backend)
-        return true;
-    db.reset();
-    dropPg();
-    current = -1;
-    if (backend == 1) {
-        if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG"))
-            return false;
-        pgName = QStringLiteral("torva_bench_lines_%1").arg(QCoreApplication::applicationPid());
-        Database admin("bench_admin");
-        admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
-        admin.open();
-        run(admin, "CREATE DATABASE " + pgName);
-        db = std::make_unique<Database>("Data_Base");
-        db->setParams(pgServer() + QStringList{"DATABASE=" + pgName});
-    } else {
-        tempDir = std::make_unique<QTemporaryDir>();
-        db = std::make_unique<Database>("Data_Base");
-        db->setParams({"BACKEND=sqlite", "DATABASE=" + tempDir->filePath("bench.db")});
-    }
-    db->open();
-    fill(*db);
-    current = backend;
-    return true;
-}
+// "Data_Base": the windows' database, on the backend a benchmark asks for.
+BenchDatabase db(QStringLiteral("torva_bench_lines"), fill);
 
 int bareFetch(const QString &sql)
 {
@@ -170,7 +112,7 @@ QString listSql()
 }
 
 #define NEED_BACKEND                                                                       \
-    if (!use(int(state.range(0)))) {                                                       \
+    if (!db.use(int(state.range(0)))) {                                                       \
         state.SkipWithError("backend not configured");                                     \
         return;                                                                            \
     }
@@ -260,8 +202,7 @@ int main(int argc, char **argv)
     try {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        db.reset();
-        dropPg();
+        db.close();
     } catch (const DbError &e) {
         qCritical("%s\n%s", qPrintable(e.message()), qPrintable(e.statement()));
         return 1;

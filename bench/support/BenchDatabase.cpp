@@ -1,0 +1,79 @@
+#include "BenchDatabase.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+
+QStringList pgServer()
+{
+    const QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
+    return {"BACKEND=postgres", "SERVER NAME=" + url.host(),
+            "PORT=" + QString::number(url.port(5432)), "USER NAME=" + url.userName(),
+            "PASSWORD=" + url.password()};
+}
+
+QString pgMaintenanceDatabase()
+{
+    return QUrl(qEnvironmentVariable("TORVA_TEST_PG")).path().mid(1);
+}
+
+} // namespace
+
+BenchDatabase::BenchDatabase(QString pgNamePrefix, std::function<void(Database &)> fill)
+    : m_prefix(std::move(pgNamePrefix)), m_fill(std::move(fill))
+{
+}
+
+void BenchDatabase::run(Database &d, const QString &sql)
+{
+    QSqlQuery q(d.connection());
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+void BenchDatabase::dropPg()
+{
+    if (m_pgName.isEmpty())
+        return;
+    Database admin("bench_admin");
+    admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
+    admin.open();
+    run(admin, "DROP DATABASE IF EXISTS " + m_pgName + " WITH (FORCE)");
+    m_pgName.clear();
+}
+
+bool BenchDatabase::use(int backend)
+{
+    if (m_current == backend)
+        return true;
+    close();
+    if (backend == 1) {
+        if (qEnvironmentVariableIsEmpty("TORVA_TEST_PG"))
+            return false;
+        m_pgName = QStringLiteral("%1_%2").arg(m_prefix).arg(QCoreApplication::applicationPid());
+        Database admin("bench_admin");
+        admin.setParams(pgServer() + QStringList{"DATABASE=" + pgMaintenanceDatabase()});
+        admin.open();
+        run(admin, "CREATE DATABASE " + m_pgName);
+        m_db = std::make_unique<Database>("Data_Base");
+        m_db->setParams(pgServer() + QStringList{"DATABASE=" + m_pgName});
+    } else {
+        m_tempDir = std::make_unique<QTemporaryDir>();
+        m_db = std::make_unique<Database>("Data_Base");
+        m_db->setParams({"BACKEND=sqlite", "DATABASE=" + m_tempDir->filePath("bench.db")});
+    }
+    m_db->open();
+    m_fill(*m_db);
+    m_current = backend;
+    return true;
+}
+
+void BenchDatabase::close()
+{
+    m_db.reset();
+    dropPg();
+    m_current = -1;
+}

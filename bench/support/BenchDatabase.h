@@ -1,0 +1,37 @@
+#pragma once
+
+#include "db/Database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+// The "Data_Base" a benchmark runs on: SQLite in a temporary folder, or a database of its
+// own on the test PostgreSQL server ($TORVA_TEST_PG), made and filled when first asked for
+// and dropped when the other backend is asked for or the benchmark closes it.
+class BenchDatabase
+{
+public:
+    BenchDatabase(QString pgNamePrefix, std::function<void(Database &)> fill);
+
+    // 0 SQLite, 1 PostgreSQL; false when no PostgreSQL server is configured.
+    bool use(int backend);
+    void close();
+
+    Database &operator*() const { return *m_db; }
+    Database *operator->() const { return m_db.get(); }
+
+    // Runs a statement straight on the connection; a failure ends the benchmark.
+    static void run(Database &d, const QString &sql);
+
+private:
+    void dropPg();
+
+    QString m_prefix;
+    std::function<void(Database &)> m_fill;
+    std::unique_ptr<QTemporaryDir> m_tempDir;
+    std::unique_ptr<Database> m_db;
+    int m_current = -1;
+    QString m_pgName;
+};
