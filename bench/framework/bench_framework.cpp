@@ -17,13 +17,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QSqlError>
-#include <QSqlRecord>
 #include <QVBoxLayout>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QUrl>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -102,27 +99,10 @@ protected:
     }
 };
 
-void bareFetch(const QString &sql)
-{
-    QSqlQuery q(db->connection());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    const int n = q.record().count();
-    while (q.next())
-        for (int i = 0; i < n; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-}
-
-#define NEED_BACKEND                                                                       \
-    if (!db.use(int(state.range(0)))) {                                                       \
-        state.SkipWithError("backend not configured");                                     \
-        return;                                                                            \
-    }
-
 void ListFirstScreen(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     for (auto _ : state) {
         BenchList window;
         window.show();
@@ -134,15 +114,17 @@ void ListFirstScreen(benchmark::State &state)
 
 void ListBare(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     for (auto _ : state)
-        bareFetch(listSql + " ORDER BY a.codigo_almoxarifado");
+        db.bareFetch(listSql + " ORDER BY a.codigo_almoxarifado");
 }
 
 // Parts of the first screen, to see where its time goes.
 void ListQueryOpen(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     for (auto _ : state) {
         Query q;
         q.setSql(listSql + " ORDER BY a.codigo_almoxarifado");
@@ -153,14 +135,16 @@ void ListQueryOpen(benchmark::State &state)
 
 void ListPermissions(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(LePermissoes());
 }
 
 void SearchFirstScreen(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     BenchSearch dialog;
     dialog.whileShown = [&] { benchmark::DoNotOptimize(dialog.grab()); };
     for (auto _ : state)
@@ -169,14 +153,16 @@ void SearchFirstScreen(benchmark::State &state)
 
 void SearchFirstScreenBare(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     for (auto _ : state)
-        bareFetch("SELECT * FROM (" + searchSql + ") T");
+        db.bareFetch("SELECT * FROM (" + searchSql + ") T");
 }
 
 void SearchWord(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     BenchSearch dialog;
     int rows = 0;
     dialog.whileShown = [&] {
@@ -194,11 +180,12 @@ void SearchWord(benchmark::State &state)
 
 void SearchWordBare(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     const QString sql = "SELECT * FROM (" + searchSql + ") T WHERE UPPER(CAST(\"Descrição\" AS"
                         " VARCHAR(4000))) LIKE '%CAIXA 12%'";
     for (auto _ : state)
-        bareFetch(sql);
+        db.bareFetch(sql);
 }
 
 

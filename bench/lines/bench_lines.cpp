@@ -21,9 +21,6 @@
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTemporaryDir>
-#include <QUrl>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -90,36 +87,15 @@ void fill(Database &d)
 // "Data_Base": the windows' database, on the backend a benchmark asks for.
 BenchDatabase db(QStringLiteral("torva_bench_lines"), fill);
 
-int bareFetch(const QString &sql)
-{
-    QSqlQuery q(db->connection());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    const int n = q.record().count();
-    int rows = 0;
-    while (q.next()) {
-        ++rows;
-        for (int i = 0; i < n; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-    }
-    return rows;
-}
-
 QString listSql()
 {
     return SqlLinhaProducao::selecao(*db).join('\n').replace(":ativa", "1");
 }
 
-#define NEED_BACKEND                                                                       \
-    if (!db.use(int(state.range(0)))) {                                                       \
-        state.SkipWithError("backend not configured");                                     \
-        return;                                                                            \
-    }
-
 void ListFirstScreen(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     for (auto _ : state) {
         TF_LinhaProducao window;
         window.show();
@@ -131,14 +107,16 @@ void ListFirstScreen(benchmark::State &state)
 
 void ListBare(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     for (auto _ : state)
-        bareFetch(listSql());
+        db.bareFetch(listSql());
 }
 
 void ListDataset(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     for (auto _ : state) {
         Query q;
         q.setSql(SqlLinhaProducao::selecao(*db));
@@ -151,7 +129,8 @@ void ListDataset(benchmark::State &state)
 
 void EditorFirstScreen(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     TF_LinhaProducao list;
     list.show();
     list.MainTable->locate({QStringLiteral("ID_LINHA_PRODUCAO")}, {EditedLine});
@@ -166,17 +145,18 @@ void EditorFirstScreen(benchmark::State &state)
 
 void EditorBare(benchmark::State &state)
 {
-    NEED_BACKEND
+    if (!db.useFor(state))
+        return;
     const QString id = QString::number(EditedLine);
     for (auto _ : state) {
-        bareFetch(UsuariosLinhaProducao::selecao().replace(":ID_LINHA_PRODUCAO", id));
-        bareFetch("SELECT p.*, pr.descricao FROM torva_pcp.linha_producao_processo p"
+        db.bareFetch(UsuariosLinhaProducao::selecao().replace(":ID_LINHA_PRODUCAO", id));
+        db.bareFetch("SELECT p.*, pr.descricao FROM torva_pcp.linha_producao_processo p"
                   " LEFT JOIN torva_pcp.processo pr ON pr.id_processo = p.id_processo"
                   " WHERE p.id_linha_producao = " + id + " ORDER BY p.sequencia");
-        bareFetch("SELECT * FROM torva_pcp.linha_producao_proc_terminal"
+        db.bareFetch("SELECT * FROM torva_pcp.linha_producao_proc_terminal"
                   " WHERE id_linha_producao_processo = 1");
-        bareFetch("SELECT * FROM torva_pcp.linha_producao_indicador WHERE id_linha_producao = " + id);
-        bareFetch("SELECT utiliza_ctb_custo FROM torva.config_torva");
+        db.bareFetch("SELECT * FROM torva_pcp.linha_producao_indicador WHERE id_linha_producao = " + id);
+        db.bareFetch("SELECT utiliza_ctb_custo FROM torva.config_torva");
     }
 }
 

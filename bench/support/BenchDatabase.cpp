@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUrl>
 
 namespace {
@@ -69,6 +70,30 @@ bool BenchDatabase::use(int backend)
     m_fill(*m_db);
     m_current = backend;
     return true;
+}
+
+bool BenchDatabase::useFor(benchmark::State &state)
+{
+    if (use(int(state.range(0))))
+        return true;
+    state.SkipWithError("backend not configured");
+    return false;
+}
+
+int BenchDatabase::bareFetch(const QString &sql) const
+{
+    QSqlQuery q(m_db->connection());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    const int n = q.record().count();
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+    }
+    return rows;
 }
 
 void BenchDatabase::close()

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,12 @@ public:
 
     // 0 SQLite, 1 PostgreSQL; false when no PostgreSQL server is configured.
     bool use(int backend);
+    // The backend of the benchmark's argument; false (the benchmark marked skipped) when it
+    // is not configured.
+    bool useFor(benchmark::State &state);
+    // The statement straight through QSqlQuery, every value of every row read: the bare
+    // figure a window is compared with. Returns the rows.
+    int bareFetch(const QString &sql) const;
     void close();
 
     Database &operator*() const { return *m_db; }
