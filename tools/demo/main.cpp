@@ -9,11 +9,12 @@
 // A conveyor variant runs the line of that supplier against its simulator instead.
 
 #include "BoxPlan.h"
-#include "ConveyorDemo.h"
 #include "ConsoleDialogService.h"
+#include "ConveyorDemo.h"
 #include "DemoDatabase.h"
 #include "DemoDevices.h"
 #include "DemoOptions.h"
+#include "DemoRegistros.h"
 #include "DemoReport.h"
 #include "Monitor.h"
 #include "ServicoEstacao.h"
@@ -23,61 +24,11 @@
 #include "db/Query.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
-#include <QThread>
+
+using namespace DemoRegistros;
 
 namespace {
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-// Serves events until pronto() or the time is up.
-bool aguardar(int ms, const std::function<bool()> &pronto)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    while (relogio.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (pronto())
-            return true;
-        QThread::msleep(2);
-    }
-    return pronto();
-}
-
-qint64 ultimoRegistro()
-{
-    Query q;
-    q.setSql(QStringLiteral("SELECT COALESCE(MAX(id_producao_automatica), 0)"
-                            " FROM torva_pcp.producao_automatica"));
-    q.open();
-    return q.field(0).asLargeInt();
-}
-
-// The station's rows written after `desde`.
-void lerVeredito(ResultadoCaixa &r, qint64 desde)
-{
-    Query q;
-    q.setSql(QStringLiteral("SELECT pa.mensagem_erro, le.numero_caixa, le.peso"
-                            "  FROM torva_pcp.producao_automatica pa"
-                            "  LEFT JOIN torva_pcp.lote_entrada le"
-                            "    ON le.id_lote_entrada = pa.id_lote_entrada"
-                            " WHERE pa.id_producao_automatica > :desde"
-                            " ORDER BY pa.id_producao_automatica"));
-    q.setParam(QStringLiteral("desde"), desde);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        r.mensagens << q.field(0).asString();
-        if (!q.field(1).isNull()) {
-            r.numeroCaixa = q.field(1).asString();
-            r.pesoLiquido = q.field(2).asFloat();
-        }
-    }
-}
 
 int executar(const DemoOptions &opcoes, ConsoleDialogService &dialogos)
 {
