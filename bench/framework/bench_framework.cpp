@@ -8,14 +8,12 @@
 #include "BenchDatabase.h"
 
 #include "db/Database.h"
-#include "db/DbError.h"
 #include "db/Query.h"
 #include "framework/Permissions.h"
 #include "framework/forms/TF_EntryGrid5.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
 #include "host/serverobjects/SchemaInstaller.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QSqlError>
@@ -215,17 +213,5 @@ BENCHMARK(SearchWord)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        db.close();
-    } catch (const DbError &e) {
-        qCritical("%s\n%s", qPrintable(e.message()), qPrintable(e.statement()));
-        return 1;
-    }
-    return 0;
+    return runBenchmarks(argc, argv, db);
 }

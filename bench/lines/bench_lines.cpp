@@ -10,7 +10,6 @@
 #include "BenchDatabase.h"
 
 #include "db/Database.h"
-#include "db/DbError.h"
 #include "db/Query.h"
 #include "host/serverobjects/SchemaInstaller.h"
 #include "lines/SqlLinhaProducao.h"
@@ -18,7 +17,6 @@
 #include "lines/TF_LinhaProducaoDetalhe.h"
 #include "lines/UsuariosLinhaProducao.h"
 
-#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -175,17 +173,5 @@ BENCHMARK(EditorFirstScreen)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        db.close();
-    } catch (const DbError &e) {
-        qCritical("%s\n%s", qPrintable(e.message()), qPrintable(e.statement()));
-        return 1;
-    }
-    return 0;
+    return runBenchmarks(argc, argv, db);
 }

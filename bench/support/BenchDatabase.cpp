@@ -1,6 +1,8 @@
 #include "BenchDatabase.h"
 
-#include <QCoreApplication>
+#include "db/DbError.h"
+
+#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -101,4 +103,21 @@ void BenchDatabase::close()
     m_db.reset();
     dropPg();
     m_current = -1;
+}
+
+int runBenchmarks(int argc, char **argv, BenchDatabase &db)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        db.close();
+    } catch (const DbError &e) {
+        qCritical("%s\n%s", qPrintable(e.message()), qPrintable(e.statement()));
+        return 1;
+    }
+    return 0;
 }

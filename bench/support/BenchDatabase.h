@@ -42,3 +42,7 @@ private:
     int m_current = -1;
     QString m_pgName;
 };
+
+// A benchmark program's main: offscreen unless told otherwise, the registered benchmarks
+// run, the database closed (a PostgreSQL one dropped). 1 when a statement failed.
+int runBenchmarks(int argc, char **argv, BenchDatabase &db);
