@@ -350,6 +350,9 @@ void SoakStation::onFinished(int code, QProcess::ExitStatus status)
         emptyScale();
         if (m_boxes.at(m_current).kind == SoakBox::Kind::ScaleSilent)
             m_scale.start(m_setup.frameMs);
+        // A station that ended with its scale unplugged finds it plugged in when it starts.
+        if (m_boxes.at(m_current).kind == SoakBox::Kind::ScaleUnplugged)
+            replugScale();
         requeueCurrent();
     }
     if (m_stopping)
