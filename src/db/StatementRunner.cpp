@@ -5,6 +5,9 @@
 #include "PostgresLiterals.h"
 #include "SqlValues.h"
 #include "SqliteStatementCache.h"
+#include "StatementTrace.h"
+
+#include <QElapsedTimer>
 
 #include <QLocale>
 #include <QSqlDriver>
@@ -43,14 +46,10 @@ QSqlQuery &StatementRunner::run(const QVariantList &values, bool forSelect)
 {
     m_query.setForwardOnly(forSelect);
     if (m_inline) {
-        if (m_parsed.occurrences.isEmpty()) {
-            if (!m_query.exec(m_sql))
-                throw m_db.statementError(m_query.lastError(), m_sql);
-            return m_query;
-        }
-        const QString text = PostgresLiterals::inlined(m_parsed, values);
-        if (!m_query.exec(text))
-            throw m_db.statementError(m_query.lastError(), m_sql);
+        const QString text = m_parsed.occurrences.isEmpty()
+                                 ? m_sql
+                                 : PostgresLiterals::inlined(m_parsed, values);
+        execute(text, {});
         return m_query;
     }
     if (!m_prepared) {
@@ -58,9 +57,28 @@ QSqlQuery &StatementRunner::run(const QVariantList &values, bool forSelect)
             throw m_db.statementError(m_query.lastError(), m_sql);
         m_prepared = true;
     }
-    for (qsizetype i = 0; i < values.size(); ++i)
-        m_query.bindValue(int(i), SqlValues::toBindable(values.at(i)));
-    if (!m_query.exec())
-        throw m_db.statementError(m_query.lastError(), m_sql);
+    QVariantList bound;
+    bound.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        bound.append(SqlValues::toBindable(values.at(i)));
+        m_query.bindValue(int(i), bound.last());
+    }
+    execute(QString(), bound);
     return m_query;
+}
+
+// Runs the text (PostgreSQL) or the prepared statement (empty text), and tells the statement
+// trace when one listens.
+void StatementRunner::execute(const QString &text, const QVariantList &bound)
+{
+    const bool traced = StatementTrace::active();
+    QElapsedTimer clock;
+    if (traced)
+        clock.start();
+    const bool ok = text.isEmpty() ? m_query.exec() : m_query.exec(text);
+    if (!ok)
+        throw m_db.statementError(m_query.lastError(), m_sql);
+    if (traced)
+        StatementTrace::report({m_db.dialect().kind(), text.isEmpty() ? statementText() : text,
+                                bound, clock.nsecsElapsed()});
 }

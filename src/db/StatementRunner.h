@@ -28,6 +28,7 @@ public:
 
 private:
     const QString &statementText() const;
+    void execute(const QString &text, const QVariantList &bound);
     Database &m_db;
     QString m_sql;
     ParsedSql m_parsed;
