@@ -36,7 +36,7 @@ QString loteSeparacao(const Dialect &d)
                "        AND l.sequencial_produto = :sequencial_produto)"
                "    OR (:id_lote_separacao <> 0 AND l.id_lote_separacao = :id_lote_separacao)"
                " ORDER BY l.id_lote_separacao DESC")
-        .arg(d.sameDay(QStringLiteral("l.data_lote"), QStringLiteral(":data_producao")));
+        .arg(d.onDay(QStringLiteral("l.data_lote"), QStringLiteral(":data_producao")));
 }
 
 QString preEtiquetaQtdAmostra()
@@ -61,8 +61,9 @@ QString preEtiqueta(const Dialect &d, bool umaPreEtiqueta)
                         "  WHERE i.id_tabela_pcp = pe.id_tabela_pcp"
                         "    AND i.sequencial_produto = l.sequencial_produto)")});
     // Which table leads: one pre-label is found by its key; the newest of a product comes
-    // through the day's lots of the product and each lot's boxes, never a scan of every
-    // pre-label there is (a CROSS JOIN keeps that order on SQLite; PostgreSQL plans it freely).
+    // through the day's lots of the product and each lot's boxes, and the lot's totals from
+    // that lot's boxes alone; never a scan of every pre-label there is (a CROSS JOIN keeps
+    // that order on SQLite; PostgreSQL plans it freely).
     const QString porPreEtiqueta = QStringLiteral(
         "    FROM torva_pcp.pre_etiqueta pe"
         "    JOIN torva_pcp.lote_separacao l ON l.id_lote_separacao = pe.id_lote_separacao"
@@ -97,8 +98,9 @@ QString preEtiqueta(const Dialect &d, bool umaPreEtiqueta)
                "         MAX(p2.sequencia_etiqueta) ultima_sequencia,"
                "         SUM(COALESCE(p2.amostra_automatica, 0)) total_amostra_automatica,"
                "         COUNT(*) quantidade"
-               "    FROM torva_pcp.pre_etiqueta p2"
-               "    JOIN primeira f ON f.id_lote_separacao = p2.id_lote_separacao"
+               "    FROM primeira f"
+               "   CROSS JOIN torva_pcp.pre_etiqueta p2"
+               "   WHERE p2.id_lote_separacao = f.id_lote_separacao"
                "   GROUP BY p2.id_lote_separacao)"
                "SELECT pe.id_pre_etiqueta, pe.id_lote_separacao, pe.id_tabela_pcp,"
                "       pe.sequencia_etiqueta, pe.peso_liquido, pe.tara, pe.pecas, pe.amostra,"
@@ -120,7 +122,7 @@ QString preEtiqueta(const Dialect &d, bool umaPreEtiqueta)
                "  JOIN torva_ven.produto pr ON pr.sequencial_produto = l.sequencial_produto"
                "  JOIN a ON a.id_lote_separacao = pe.id_lote_separacao")
         .arg(etiquetaLote,
-             d.sameDay(QStringLiteral("l.data_lote"), QStringLiteral(":DATA_PRODUCAO")),
+             d.onDay(QStringLiteral("l.data_lote"), QStringLiteral(":DATA_PRODUCAO")),
              umaPreEtiqueta ? porPreEtiqueta : porLote);
 }
 
@@ -152,7 +154,7 @@ QString buscaOpAtiva(const Dialect &d)
                "                      AND pe.sequencial_produto = :sequencial_produto"
                "                      AND pe.ultima_etiqueta_lote = 1)"
                " ORDER BY t.prioridade, t.id_tabela_pcp")
-        .arg(d.sameDay(QStringLiteral("t.data_programacao"), QStringLiteral(":data_producao")));
+        .arg(d.onDay(QStringLiteral("t.data_programacao"), QStringLiteral(":data_producao")));
 }
 
 QString fechaLote()
@@ -165,7 +167,7 @@ QString maiorSequenciaLote(const Dialect &d)
 {
     return QStringLiteral(" select max(l.sequencia_lote) sequencia_lote"
                           " from torva_pcp.lote_separacao l where %1")
-        .arg(d.sameDay(QStringLiteral("l.data_lote"), QStringLiteral(":data_lote")));
+        .arg(d.onDay(QStringLiteral("l.data_lote"), QStringLiteral(":data_lote")));
 }
 
 QString insereLoteSeparacao()
