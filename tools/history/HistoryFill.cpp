@@ -1,0 +1,146 @@
+#include "HistoryFill.h"
+
+#include "HistoryKeys.h"
+#include "HistoryPlan.h"
+#include "HistoryPlant.h"
+#include "HistoryStatements.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+// Boxes written in one transaction: big enough that commits cost nothing, small enough that
+// a failure loses little.
+constexpr qint64 ChunkBoxes = 250'000;
+
+qint64 exec(QSqlQuery &q, const QString &sql)
+{
+    if (!q.exec(sql))
+        throw DbError(q.lastError().text(), sql, q.lastError().text());
+    return std::max(0, q.numRowsAffected());
+}
+
+QDate serverToday(Database &db)
+{
+    QSqlQuery q(db.connection());
+    const QString sql = db.dialect().serverTimeSql();
+    if (!q.exec(sql) || !q.next())
+        throw DbError(q.lastError().text(), sql, q.lastError().text());
+    const QVariant v = q.value(0);
+    return v.typeId() == QMetaType::QString
+               ? QDate::fromString(v.toString().left(10), Qt::ISODate)
+               : v.toDateTime().date();
+}
+
+// The highest lot sequence of each date the fill may write to.
+QMap<QDate, int> lotSequences(Database &db, const QDate &from, const QDate &to)
+{
+    const Dialect &d = db.dialect();
+    const QString sql = QStringLiteral("SELECT %1, MAX(sequencia_lote)"
+                                       "  FROM torva_pcp.lote_separacao"
+                                       " WHERE data_lote >= %2 AND data_lote < %3"
+                                       " GROUP BY %1")
+                            .arg(d.dateOnly(QStringLiteral("data_lote")),
+                                 d.dateLiteral(from.startOfDay()),
+                                 d.dateLiteral(to.addDays(1).startOfDay()));
+    QSqlQuery q(db.connection());
+    if (!q.exec(sql))
+        throw DbError(q.lastError().text(), sql, q.lastError().text());
+    QMap<QDate, int> m;
+    while (q.next()) {
+        const QVariant v = q.value(0);
+        const QDate day = v.typeId() == QMetaType::QString
+                              ? QDate::fromString(v.toString().left(10), Qt::ISODate)
+                              : v.toDate();
+        m.insert(day, q.value(1).toInt());
+    }
+    return m;
+}
+
+void add(HistoryCounts &c, HistoryStatements::Table t, qint64 rows)
+{
+    using T = HistoryStatements::Table;
+    switch (t) {
+    case T::Orders: c.orders += rows; break;
+    case T::Items: c.items += rows; break;
+    case T::PreLabels: c.preLabels += rows; break;
+    case T::Samples: c.samples += rows; c.preLabels += rows; break;
+    case T::Lots: c.lots += rows; break;
+    case T::LotEntries: break;
+    case T::Records: c.boxes += rows; break;
+    case T::Refusals:
+    case T::SampleRefusals: c.refused += rows; break;
+    case T::SlaughterLots: break;
+    case T::Carcasses: c.carcasses += rows; break;
+    case T::Deboning: c.deboningWeighings += rows; break;
+    }
+}
+
+} // namespace
+
+HistoryCounts HistoryFill::fill(Database &db, const HistoryOptions &options,
+                                const Progress &progress)
+{
+    QElapsedTimer clock;
+    clock.start();
+    HistoryCounts counts;
+    if (options.boxes <= 0)
+        return counts;
+    const HistoryPlant plant = HistoryPlant::read(db);
+    if (plant.lines.isEmpty() || plant.products.isEmpty())
+        throw DbError(QStringLiteral("the plant has no automated line with products to make"
+                                     " a history of"));
+    const QDate lastDay = options.lastDay.isValid() ? options.lastDay
+                                                    : serverToday(db).addDays(-1);
+    const int days = std::max(1, options.days);
+    const HistoryPlan plan(plant, options.boxes, days, lastDay,
+                           lotSequences(db, lastDay.addDays(1 - days), lastDay));
+
+    QSqlQuery q(db.connection());
+    db.startTransaction();
+    HistoryKeys keys;
+    try {
+        keys = HistoryKeys::reserve(db, plan);
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    const HistoryStatements statements(db.dialect(), plant, plan, keys, options.seed);
+
+    qint64 largestDay = plant.lines.size() * plant.products.size() * 3;
+    for (const HistoryPlan::Day &d : plan.days())
+        largestDay = std::max({largestDay, d.boxes, d.lots * plan.samplesPerLot()});
+    for (const QString &sql : statements.prepare(largestDay))
+        exec(q, sql);
+
+    int day = 0;
+    while (day < plan.days().size()) {
+        qint64 chunk = 0;
+        db.startTransaction();
+        try {
+            do {
+                for (const HistoryStatements::Statement &s : statements.day(day))
+                    add(counts, s.table, exec(q, s.sql));
+                chunk += plan.days().at(day).boxes;
+                ++day;
+            } while (day < plan.days().size() && chunk < ChunkBoxes);
+            db.commit();
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        if (progress)
+            progress(counts.boxes, plan.boxes());
+    }
+    for (const QString &sql : statements.finish())
+        exec(q, sql);
+    counts.seconds = double(clock.nsecsElapsed()) / 1e9;
+    return counts;
+}
