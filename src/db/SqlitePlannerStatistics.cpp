@@ -1,8 +1,5 @@
 #include "SqlitePlannerStatistics.h"
 
-#include "DbError.h"
-
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace SqlitePlannerStatistics {
@@ -18,19 +15,6 @@ bool isSqlite(const QSqlDatabase &db)
 }
 
 } // namespace
-
-void refresh(QSqlDatabase &db)
-{
-    if (!isSqlite(db))
-        return;
-    QSqlQuery q(db);
-    for (const QString &sql : {QStringLiteral("PRAGMA analysis_limit = %1").arg(AnalysisLimit),
-                               QStringLiteral("ANALYZE")}) {
-        if (!q.exec(sql))
-            throw DbError(QStringLiteral("Planner statistics: %1").arg(q.lastError().text()), sql,
-                          q.lastError().text());
-    }
-}
 
 void optimize(QSqlDatabase &db)
 {

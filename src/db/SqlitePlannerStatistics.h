@@ -3,13 +3,10 @@
 #include <QSqlDatabase>
 
 // SQLite chooses between an index and a scan by the statistics ANALYZE leaves in each file.
-// A plant's tables grow for years: statistics taken on a young database, or none, would keep
-// steering its statements. Both calls sample a bounded number of rows per index, so they stay
-// quick on any size, and do nothing on other drivers.
+// A plant's tables grow for years: statistics taken on a young database would keep steering
+// its statements. Sampling a bounded number of rows per index keeps this quick on any size;
+// other drivers are left alone.
 namespace SqlitePlannerStatistics {
-
-// Takes the statistics anew for every attached file (the schema set-up).
-void refresh(QSqlDatabase &db);
 
 // Takes them anew only for the tables this connection used whose size changed much since the
 // last time (before the connection closes). Failures are ignored: it only advises the planner.
