@@ -16,3 +16,7 @@ CREATE INDEX IF NOT EXISTS ix_lote_entrada_rastreio ON torva_pcp.lote_entrada (i
 CREATE INDEX IF NOT EXISTS ix_conta_corrente_lote_entrada ON torva_pcp.conta_corrente_lote (id_lote_entrada);
 CREATE INDEX IF NOT EXISTS ix_item_prateleira_lote_entrada ON torva_pcp.item_prateleira (id_lote_entrada);
 CREATE INDEX IF NOT EXISTS ix_clausula_in_chave ON torva.clausula_in (chave);
+-- Each recorded box counts (or weighs) its item's boxes to close the item: read from the index
+-- alone, without a visit to each box's row.
+DROP INDEX IF EXISTS torva_pcp.ix_lote_entrada_item;
+CREATE INDEX IF NOT EXISTS ix_lote_entrada_item_producao ON torva_pcp.lote_entrada (id_item_tabela_pcp, sequencial_produto, producao, peso);

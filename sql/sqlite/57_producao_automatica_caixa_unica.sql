@@ -7,4 +7,3 @@ CREATE UNIQUE INDEX IF NOT EXISTS torva_pcp.ux_producao_automatica_caixa
 -- The station looks these up for every box; a day's rows must not make each box slower.
 CREATE INDEX IF NOT EXISTS torva_pcp.ix_producao_automatica_pre ON producao_automatica (id_pre_etiqueta);
 CREATE INDEX IF NOT EXISTS torva_pcp.ix_producao_automatica_data ON producao_automatica (data_criacao);
-CREATE INDEX IF NOT EXISTS torva_pcp.ix_lote_entrada_item ON lote_entrada (id_item_tabela_pcp);
