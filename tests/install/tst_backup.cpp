@@ -158,8 +158,10 @@ void TestBackup::onlineCopiesWhileRecording()
                      {QStringLiteral("--db"), url, QStringLiteral("--backup"), folder});
         QVERIFY2(m_station.box(9050001 + copy, [] { return recordedBoxes(); }),
                  qPrintable(m_station.output()));
-        QVERIFY(backup.waitForFinished(60000));
-        QVERIFY2(backup.exitCode() == 0, backup.readAllStandardError().constData());
+        // The box's wait turns the event loop: the copy may have been seen ending already.
+        QVERIFY(backup.state() == QProcess::NotRunning || backup.waitForFinished(60000));
+        QVERIFY2(backup.exitStatus() == QProcess::NormalExit && backup.exitCode() == 0,
+                 backup.readAllStandardError().constData());
 
         Database copied(QStringLiteral("Copy"));
         copied.setParams({QStringLiteral("BACKEND=sqlite"),

@@ -175,7 +175,7 @@ void TestFailover::initTestCase()
                              QStringLiteral("-U"), QStringLiteral("postgres"),
                              QStringLiteral("-D"), m_standby->data(), QStringLiteral("-R"),
                              QStringLiteral("-X"), QStringLiteral("stream"),
-                             QStringLiteral("--no-sync")}),
+                             QStringLiteral("--checkpoint=fast"), QStringLiteral("--no-sync")}),
              QString());
     QCOMPARE(m_standby->start(), QString());
 
