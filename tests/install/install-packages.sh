@@ -49,7 +49,7 @@ depends="$(dpkg-deb -f "$main_deb" Depends)"
 for d in libqt6core6 libqt6sql6-psql libqt6sql6-sqlite postgresql-client; do
   grep -q "$d" <<<"$depends" || fail "torva does not depend on $d: $depends"
 done
-dpkg-deb -c "$tools_deb" | grep -q ' \./usr/bin/scale-sim' || fail "no scale-sim in torva-tools"
+grep -q ' \./usr/bin/scale-sim' <<<"$(dpkg-deb -c "$tools_deb")" || fail "no scale-sim in torva-tools"
 
 echo "== apt-get install"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
