@@ -1,7 +1,11 @@
 // torva-dbinit: creates the schema and server objects of a plant database and, with --demo,
-// loads the demo plant. Takes the host's --db and --password-file.
+// loads the demo plant. Takes the host's --db and --password-file; --roles adds the
+// PostgreSQL roles after the schema, --backup DIR copies an SQLite database online instead.
 
+#include "DbInitExtraOptions.h"
+#include "DbRoles.h"
 #include "HostOptions.h"
+#include "SqliteOnlineBackup.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "host/serverobjects/SchemaInstaller.h"
@@ -16,21 +20,31 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("torva-dbinit"));
     QTextStream err(stderr);
 
-    const HostOptions options = HostOptions::parse(QCoreApplication::arguments());
-    if (!options.error.isEmpty()) {
-        err << "torva-dbinit: " << options.error << Qt::endl;
+    const DbInitExtraOptions extra = DbInitExtraOptions::take(QCoreApplication::arguments());
+    const HostOptions options = HostOptions::parse(extra.remaining);
+    if (!extra.error.isEmpty() || !options.error.isEmpty()) {
+        err << "torva-dbinit: " << (extra.error.isEmpty() ? options.error : extra.error)
+            << Qt::endl;
         return 2;
     }
     options.usePasswordFile();
 
     ServerObjects::registerSqliteFunctions();
     try {
+        if (!extra.backupFolder.isEmpty()) {
+            for (const QString &file :
+                 SqliteOnlineBackup::copyDatabase(options.connectionParams, extra.backupFolder))
+                QTextStream(stdout) << file << Qt::endl;
+            return 0;
+        }
         Database setup(QStringLiteral("Host_Setup"));
         setup.setParams(options.connectionParams);
         setup.open();
         SchemaInstaller::install(setup);
         if (options.demo)
             SchemaInstaller::loadDemo(setup);
+        if (extra.roles)
+            DbRoles::install(setup);
         setup.close();
     } catch (const DbError &e) {
         err << "torva-dbinit: " << e.message() << Qt::endl;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -21,10 +22,36 @@ QStringList HostOptions::paramsForUrl(const QString &text, QString *password, QS
         return {QStringLiteral("BACKEND=sqlite"),
                 QStringLiteral("DATABASE=") + QDir::current().absoluteFilePath(path)};
     }
+    // Several servers, as the client library writes them: postgresql://user@h1:p1,h2:p2/db.
+    // A URL holds one host: the list is read here, the rest as a URL of one host.
+    static const QRegularExpression serverList(
+        QStringLiteral("^(postgres(?:ql)?://(?:[^@/]*@)?)([^/?#]*,[^/?#]*)(.*)$"));
+    if (const QRegularExpressionMatch m = serverList.match(text); m.hasMatch()) {
+        QStringList hosts, ports;
+        for (const QString &server : m.captured(2).split(QLatin1Char(','))) {
+            const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+            hosts << (colon < 0 ? server : server.left(colon));
+            ports << (colon < 0 ? QStringLiteral("5432") : server.mid(colon + 1));
+            if (hosts.last().isEmpty()) {
+                *error = QStringLiteral("--db lists a server without a name");
+                return {};
+            }
+        }
+        QStringList params = paramsForUrl(m.captured(1) + hosts.first() + m.captured(3),
+                                          password, error);
+        for (QString &line : params) {
+            if (line.startsWith(QLatin1String("SERVER NAME=")))
+                line = QStringLiteral("SERVER NAME=") + hosts.join(QLatin1Char(','));
+            else if (line.startsWith(QLatin1String("PORT=")))
+                line = QStringLiteral("PORT=") + ports.join(QLatin1Char(','));
+        }
+        return params;
+    }
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("postgresql")
                            && url.scheme() != QLatin1String("postgres"))) {
-        *error = QStringLiteral("--db takes sqlite:PATH or postgresql://user@host:port/db");
+        *error = QStringLiteral("--db takes sqlite:PATH or postgresql://user@host:port/db "
+                                "(or user@host1:port1,host2:port2 for a server and its standby)");
         return {};
     }
     if (!url.password().isEmpty()) {

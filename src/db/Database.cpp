@@ -940,14 +940,16 @@ QSqlDatabase Database::openQtConnection(const QStringList &params, const QString
     QSqlDatabase db;
     if (kind == Dialect::Kind::PostgreSQL) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-        db.setHostName(paramValue(params, QStringLiteral("SERVER NAME"), {}));
+        const QString hosts = paramValue(params, QStringLiteral("SERVER NAME"), {});
+        db.setHostName(hosts);
         const QString port = paramValue(params, QStringLiteral("PORT"), {});
-        if (!port.trimmed().isEmpty())
+        if (!port.trimmed().isEmpty() && !port.contains(QLatin1Char(',')))
             db.setPort(port.trimmed().toInt());
         db.setUserName(paramValue(params, QStringLiteral("USER NAME"), {}));
         db.setPassword(paramValue(params, QStringLiteral("PASSWORD"), {}));
         db.setConnectOptions(PostgresConnectionSetup::connectOptions(
-            paramValue(params, QStringLiteral("CONNECT TIMEOUT"), {})));
+                                 paramValue(params, QStringLiteral("CONNECT TIMEOUT"), {}))
+                             + PostgresConnectionSetup::serverListOptions(hosts, port));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")

@@ -31,6 +31,16 @@ QString connectOptions(const QString &timeoutSeconds)
         .arg(seconds);
 }
 
+QString serverListOptions(const QString &hosts, const QString &ports)
+{
+    QString options;
+    if (ports.contains(QLatin1Char(',')))
+        options += QStringLiteral(";port=") + ports.trimmed();
+    if (hosts.contains(QLatin1Char(',')))
+        options += QStringLiteral(";target_session_attrs=read-write");
+    return options;
+}
+
 void apply(QSqlDatabase &db)
 {
     // "Now" on the server is the session's zone: a station's production day must follow the

@@ -11,6 +11,12 @@ namespace PostgresConnectionSetup {
 // on an idle connection too.
 QString connectOptions(const QString &timeoutSeconds);
 
+// Options for several servers ("SERVER NAME" db1,db2 with "PORT" 5432,5433 or one port for
+// all): the client library tries them in turn and keeps the first that takes writes, so the
+// next connection after a failover reaches the promoted standby. Empty for one server, whose
+// port is set on the connection itself.
+QString serverListOptions(const QString &hosts, const QString &ports);
+
 // The session's time zone set to the station's.
 void apply(QSqlDatabase &db);
 
