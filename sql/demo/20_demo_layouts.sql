@@ -5,7 +5,9 @@
 --   4 old-style field-list box label
 --   5 product pre-label, 6 quantity pre-label (new layouts)
 -- Data statements alias their columns in double quotes so that the placeholders match
--- the same upper-case names on every database.
+-- the same upper-case names on every database. They compare keys on the bare column (the
+-- parameter is cast, never the column), so each label finds its row through the key's index
+-- however many boxes the plant has made.
 
 DELETE FROM torva_ven.layout_exp WHERE id_layout_exp BETWEEN 1 AND 6;
 INSERT INTO torva_ven.layout_exp (id_layout_exp, descricao, prefixo, extensao, tipo, id_idioma,
@@ -75,7 +77,7 @@ NULL, NULL),
        pa.string_plc AS "STRING_PLC",
        to_char(pa.data_criacao, ''DD/MM/YYYY'') AS "DATA_CRIACAO"
   FROM torva_pcp.producao_automatica pa
- WHERE CAST(pa.id_producao_automatica AS VARCHAR(20)) = :NUMERO_CAIXA',
+ WHERE pa.id_producao_automatica = CAST(:NUMERO_CAIXA AS BIGINT)',
 1, 1,
 '^XA^CI28
 ^FO30,20^A0N,40,40^FDCAIXA RECUSADA^FS
@@ -113,7 +115,7 @@ NULL, NULL),
        lp.pre_etiqueta_linhaproducao AS "LINHA"
   FROM torva_pcp.pre_etiqueta pe
   JOIN torva_pcp.linha_producao lp ON lp.id_linha_producao = pe.id_linha_producao
- WHERE CAST(pe.id_pre_etiqueta AS VARCHAR(20)) = :NUMERO_CAIXA',
+ WHERE pe.id_pre_etiqueta = CAST(:NUMERO_CAIXA AS BIGINT)',
 1, 1,
 '^XA^FO30,30^A0N,28,28^FDLinha <<LINHA>> - <<ID_ALFA>>^FS
 ^FO30,70^BY2^BCN,80,Y,N,N^FD<<ID_PRE_ETIQUETA>>^FS^XZ',
@@ -125,7 +127,7 @@ NULL, NULL),
 'SELECT pe.id_pre_etiqueta AS "ID_PRE_ETIQUETA",
        COALESCE(pe.pecas, 0) AS "PECAS"
   FROM torva_pcp.pre_etiqueta pe
- WHERE CAST(pe.id_pre_etiqueta AS VARCHAR(20)) = :NUMERO_CAIXA',
+ WHERE pe.id_pre_etiqueta = CAST(:NUMERO_CAIXA AS BIGINT)',
 1, 1,
 '^XA^FO30,30^A0N,28,28^FDPeças: <<PECAS>>^FS
 ^FO30,70^BY2^BCN,80,Y,N,N^FD<<ID_PRE_ETIQUETA>>^FS^XZ',

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "Query.h"
 #include "SqlValues.h"
+#include "SqlitePlannerStatistics.h"
 #include "StatementRunner.h"
 
 #include <QAtomicInteger>
@@ -540,11 +541,13 @@ void Database::close()
     }
     QString name;
     QList<Private::Pooled> pooled;
+    bool closingOwnThread = false;
     {
         QMutexLocker lock(&d->mutex);
         if (d->ownerConnection.isEmpty())
             return;
         name = d->ownerConnection;
+        closingOwnThread = d->ownerThread == threadToken();
         ++d->generation;
         d->ownerConnection.clear();
         d->ownsConnection = false;
@@ -552,6 +555,11 @@ void Database::close()
         pooled = d->takePool();
     }
     d->forget(name);
+    if (closingOwnThread) {
+        // Statistics kept up with the plant's growth, without a task of their own.
+        QSqlDatabase owner = QSqlDatabase::database(name, false);
+        SqlitePlannerStatistics::optimize(owner);
+    }
     dropConnection(name);
     for (const Private::Pooled &p : std::as_const(pooled))
         dropConnection(p.name);

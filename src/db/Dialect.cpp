@@ -19,9 +19,9 @@ QString Dialect::functionSql(const QString &oracleName, const QStringList &args)
            + QLatin1Char(')');
 }
 
-QString Dialect::sameDay(const QString &lhs, const QString &rhs) const
+QString Dialect::onDay(const QString &column, const QString &day) const
 {
-    return dateOnly(lhs) + QStringLiteral(" = ") + dateOnly(rhs);
+    return QStringLiteral("(%1 >= %2 AND %1 < %3)").arg(column, dateOnly(day), nextDay(day));
 }
 
 QString Dialect::stringLiteral(const QString &text) const

@@ -33,9 +33,13 @@ public:
     // An expression calling a function with the given argument expressions.
     QString functionSql(const QString &oracleName, const QStringList &args) const;
 
-    // Date-only comparison and truncation of date-time expressions.
+    // Truncation of a date-time expression to its day, and the start of the day after.
     virtual QString dateOnly(const QString &expr) const = 0;
-    QString sameDay(const QString &lhs, const QString &rhs) const;
+    virtual QString nextDay(const QString &expr) const = 0;
+    // A date-time column on the calendar day of another expression (a parameter, or a column
+    // of a table read before this one): a half-open range on the bare column, so that an
+    // index on the column serves it. A function of the column would read every row.
+    QString onDay(const QString &column, const QString &day) const;
 
     // Literals for SQL the framework writes itself (filters): quotes doubled.
     QString stringLiteral(const QString &text) const;

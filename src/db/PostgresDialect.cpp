@@ -31,6 +31,11 @@ QString PostgresDialect::dateOnly(const QString &expr) const
     return QStringLiteral("CAST(%1 AS date)").arg(expr);
 }
 
+QString PostgresDialect::nextDay(const QString &expr) const
+{
+    return QStringLiteral("(CAST(%1 AS date) + 1)").arg(expr);
+}
+
 QString PostgresDialect::dateLiteral(const QDateTime &value) const
 {
     return QStringLiteral("TIMESTAMP ")

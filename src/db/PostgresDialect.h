@@ -13,6 +13,7 @@ public:
     QString databaseUserSql() const override;
     QString routineName(const QString &oracleName) const override;
     QString dateOnly(const QString &expr) const override;
+    QString nextDay(const QString &expr) const override;
     QString dateLiteral(const QDateTime &value) const override;
     QString fromDual() const override { return {}; }
 };

@@ -25,6 +25,11 @@ QString SqliteDialect::dateOnly(const QString &expr) const
     return QStringLiteral("date(%1)").arg(expr);
 }
 
+QString SqliteDialect::nextDay(const QString &expr) const
+{
+    return QStringLiteral("date(%1, '+1 day')").arg(expr);
+}
+
 QString SqliteDialect::dateLiteral(const QDateTime &value) const
 {
     return stringLiteral(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));

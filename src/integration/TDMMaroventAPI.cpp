@@ -15,7 +15,7 @@ TDMMaroventAPI::TDMMaroventAPI(Database *dataBase, QObject *parent)
     const Dialect &d = dataBase->dialect();
     const QString cnpj = QStringLiteral("SUBSTR(%1, 1, 20) cnpj")
                              .arg(d.functionSql(so_numero, {QStringLiteral("e.cgc")}));
-    const QString mesmoDia = d.sameDay(QStringLiteral("l.data"), QStringLiteral(":data_abate"));
+    const QString mesmoDia = d.onDay(QStringLiteral("l.data"), QStringLiteral(":data_abate"));
 
     Q_recebimento_cnpj = criar(QStringLiteral("Q_recebimento_cnpj"), {
         QStringLiteral("SELECT ") + cnpj,

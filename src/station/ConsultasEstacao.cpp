@@ -5,6 +5,8 @@
 #include "db/Database.h"
 #include "db/Query.h"
 
+#include <QDateTime>
+
 namespace ConsultasEstacao {
 
 QString sqlEmpresa(const Database &db)
@@ -77,7 +79,7 @@ QString sqlMainTable(const Database &db)
 {
     const Dialect &d = db.dialect();
     // PostgreSQL must be told the parameter's type; SQLite keeps the text as it is.
-    const QString mesmoDia = d.sameDay(QStringLiteral("pa.data_criacao"),
+    const QString mesmoDia = d.onDay(QStringLiteral("pa.data_criacao"),
                                        d.isPostgreSQL()
                                            ? QStringLiteral("CAST(:data_criacao AS TIMESTAMP)")
                                            : QStringLiteral(":data_criacao"));
@@ -110,6 +112,13 @@ QString sqlMainTable(const Database &db)
                "   AND pa.id_pre_etiqueta IS NULL"
                "   AND (CAST(:id_linha_producao AS BIGINT) = 0 OR pa.id_linha_producao = CAST(:id_linha_producao AS BIGINT))"
                ") grade ORDER BY data_criacao DESC, id_producao_automatica DESC");
+}
+
+void prepararGradeDoDia(Query &q, const QDate &dia, int idLinha)
+{
+    q.setSql(sqlMainTable(*q.database()));
+    q.setParam(QStringLiteral("data_criacao"), QDateTime(dia, QTime(0, 0)));
+    q.setParam(QStringLiteral("id_linha_producao"), qMax(0, idLinha));
 }
 
 QVariantMap primeiraLinha(Database &db, const QString &sql, const QVariantMap &params)

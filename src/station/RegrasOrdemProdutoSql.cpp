@@ -93,7 +93,7 @@ QString ordemProducaoDefault(const Dialect &d)
                ") x ORDER BY grupo, prioridade, prioridade_producao, id_item_tabela_pcp")
         .arg(numeroOp(QStringLiteral("t.id_tabela_pcp")), comum,
              controleProducao(d, QStringLiteral("'S'")),
-             d.sameDay(QStringLiteral("t.data_programacao"), QStringLiteral(":data")),
+             d.onDay(QStringLiteral("t.data_programacao"), QStringLiteral(":data")),
              controleProducao(d, QStringLiteral("'A', 'S'")));
 }
 
@@ -135,8 +135,8 @@ QString ordemProducao(const Dialect &d)
                "  JOIN torva_pcp.item_tabela_pcp i ON i.id_tabela_pcp = t.id_tabela_pcp"
                "  JOIN torva_ven.produto pr ON pr.sequencial_produto = i.sequencial_produto"
                "  LEFT JOIN torva_pcp.linha_producao l ON l.id_linha_producao = t.id_linha_producao"
-               " WHERE t.id_tabela_pcp IN (SELECT c.numero FROM torva.clausula_in c"
-               "                            WHERE c.chave = 9)"
+               " WHERE t.id_tabela_pcp IN (SELECT CAST(c.numero AS BIGINT)"
+               "                             FROM torva.clausula_in c WHERE c.chave = 9)"
                "   AND pr.codigo_produto = :codigo_produto"
                "   AND %2"
                "   AND (COALESCE(l.permite_selecionar_op, 0) = 1"
@@ -303,7 +303,7 @@ QString validarEtiqueta(const Dialect &d)
                "  JOIN torva_ven.produto pr ON pr.sequencial_produto = i.sequencial_produto"
                " WHERE i.id_item_tabela_pcp = :id_item_tabela_pcp"
                "   AND pr.codigo_produto = :codigo_produto")
-        .arg(d.sameDay(QStringLiteral("la.data"), QStringLiteral("t.data_programacao")));
+        .arg(d.onDay(QStringLiteral("la.data"), QStringLiteral("t.data_programacao")));
 }
 
 } // namespace RegrasOrdemProdutoSql

@@ -96,7 +96,8 @@ TLinhaConsulta Separacao::abrirPreEtiqueta(double sequencialProduto, double idPr
     Query q(&m_db);
     q.setSql(SeparacaoLoteSql::preEtiqueta(m_db.dialect(), idPreEtiqueta != 0));
     q.setParam(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencialProduto);
-    q.setParam(QStringLiteral("ID_PRE_ETIQUETA"), idPreEtiqueta);
+    if (idPreEtiqueta != 0)
+        q.setParam(QStringLiteral("ID_PRE_ETIQUETA"), idPreEtiqueta);
     q.setParam(QStringLiteral("ID_TABELA_PCP"), idTabelaPcp);
     q.setParam(QStringLiteral("DATA_PRODUCAO"), QDateTime(m_data, QTime(0, 0)));
     q.open();

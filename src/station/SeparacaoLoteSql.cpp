@@ -36,7 +36,7 @@ QString loteSeparacao(const Dialect &d)
                "        AND l.sequencial_produto = :sequencial_produto)"
                "    OR (:id_lote_separacao <> 0 AND l.id_lote_separacao = :id_lote_separacao)"
                " ORDER BY l.id_lote_separacao DESC")
-        .arg(d.sameDay(QStringLiteral("l.data_lote"), QStringLiteral(":data_producao")));
+        .arg(d.onDay(QStringLiteral("l.data_lote"), QStringLiteral(":data_producao")));
 }
 
 QString preEtiquetaQtdAmostra()
@@ -60,45 +60,74 @@ QString preEtiqueta(const Dialect &d, bool umaPreEtiqueta)
                         "     ON da.id_destino_abate = ov.id_destino_abate"
                         "  WHERE i.id_tabela_pcp = pe.id_tabela_pcp"
                         "    AND i.sequencial_produto = l.sequencial_produto)")});
-    // Which table leads: one pre-label is found by its key; the newest of a product comes
-    // through the day's lots of the product and each lot's boxes, never a scan of every
-    // pre-label there is (a CROSS JOIN keeps that order on SQLite; PostgreSQL plans it freely).
-    const QString porPreEtiqueta = QStringLiteral(
-        "    FROM torva_pcp.pre_etiqueta pe"
-        "    JOIN torva_pcp.lote_separacao l ON l.id_lote_separacao = pe.id_lote_separacao"
-        "   WHERE pe.id_pre_etiqueta = :ID_PRE_ETIQUETA");
-    const QString porLote = QStringLiteral(
-        "    FROM torva_pcp.lote_separacao l"
-        "   CROSS JOIN torva_pcp.pre_etiqueta pe"
-        "   WHERE pe.id_lote_separacao = l.id_lote_separacao");
+    // What every candidate pre-label meets: the order asked for (if any) and an item of its
+    // order for the lot's product, sold to a slaughter destination.
+    const QString condicoes = QStringLiteral(
+        "   AND (:ID_TABELA_PCP = 0 OR pe.id_tabela_pcp = :ID_TABELA_PCP)"
+        "   AND EXISTS (SELECT 1 FROM torva_pcp.item_tabela_pcp i"
+        "                 JOIN torva_ven.ordem_venda ov ON ov.id_ordem_venda = i.id_ordem_venda"
+        "                WHERE i.id_tabela_pcp = pe.id_tabela_pcp"
+        "                  AND i.sequencial_produto = l.sequencial_produto"
+        "                  AND ov.id_destino_abate IS NOT NULL)");
+    const QString diaDoLote = d.onDay(QStringLiteral("l.data_lote"),
+                                      QStringLiteral(":DATA_PRODUCAO"));
     // Only the newest matching pre-label is read: it is picked first on plain columns, and
     // its lot's totals and label text are worked out for it alone. Working them out for
     // every pre-label of the day made each box slower than the one before all shift long.
+    QString primeira;
+    if (umaPreEtiqueta) {
+        primeira = QStringLiteral(
+                       "SELECT pe.id_pre_etiqueta, pe.id_lote_separacao"
+                       "  FROM torva_pcp.pre_etiqueta pe"
+                       "  JOIN torva_pcp.lote_separacao l"
+                       "    ON l.id_lote_separacao = pe.id_lote_separacao"
+                       " WHERE pe.id_pre_etiqueta = :ID_PRE_ETIQUETA"
+                       "   AND (:SEQUENCIAL_PRODUTO = 0"
+                       "        OR l.sequencial_produto = :SEQUENCIAL_PRODUTO)"
+                       "   AND %1%2")
+                       .arg(diaDoLote, condicoes);
+    } else {
+        // The newest pre-label of the product on the day: the newest lot of the day almost
+        // always holds it, and that lot's boxes are walked newest first. Only when it holds
+        // none are the day's other lots of the product searched (a CROSS JOIN keeps the lot
+        // leading on SQLite). Never the day's every box, never the lots of other days.
+        primeira = QStringLiteral(
+                       "SELECT * FROM ("
+                       "SELECT pe.id_pre_etiqueta, pe.id_lote_separacao"
+                       "  FROM torva_pcp.lote_separacao l"
+                       " CROSS JOIN torva_pcp.pre_etiqueta pe"
+                       " WHERE l.id_lote_separacao ="
+                       "       (SELECT MAX(u.id_lote_separacao) FROM torva_pcp.lote_separacao u"
+                       "         WHERE u.sequencial_produto = :SEQUENCIAL_PRODUTO AND %1)"
+                       "   AND pe.id_lote_separacao = l.id_lote_separacao%3"
+                       " ORDER BY pe.data_criacao DESC, pe.sequencia_etiqueta DESC"
+                       " LIMIT 1) lote_mais_novo"
+                       " UNION ALL "
+                       "SELECT * FROM ("
+                       "SELECT pe.id_pre_etiqueta, pe.id_lote_separacao"
+                       "  FROM torva_pcp.lote_separacao l"
+                       " CROSS JOIN torva_pcp.pre_etiqueta pe"
+                       " WHERE l.sequencial_produto = :SEQUENCIAL_PRODUTO AND %2"
+                       "   AND pe.id_lote_separacao = l.id_lote_separacao%3"
+                       " ORDER BY l.id_lote_separacao DESC, pe.data_criacao DESC,"
+                       "          pe.sequencia_etiqueta DESC"
+                       " LIMIT 1) lotes_do_dia"
+                       " LIMIT 1")
+                       .arg(d.onDay(QStringLiteral("u.data_lote"),
+                                    QStringLiteral(":DATA_PRODUCAO")),
+                            diaDoLote, condicoes);
+    }
     return QStringLiteral(
-               "WITH primeira AS ("
-               "  SELECT pe.id_pre_etiqueta, pe.id_lote_separacao"
-               "%3"
-               "     AND (:SEQUENCIAL_PRODUTO = 0 OR l.sequencial_produto = :SEQUENCIAL_PRODUTO)"
-               "     AND (:ID_PRE_ETIQUETA = 0 OR pe.id_pre_etiqueta = :ID_PRE_ETIQUETA)"
-               "     AND (:ID_TABELA_PCP = 0 OR pe.id_tabela_pcp = :ID_TABELA_PCP)"
-               "     AND %2"
-               "     AND EXISTS (SELECT 1 FROM torva_pcp.item_tabela_pcp i"
-               "                   JOIN torva_ven.ordem_venda ov"
-               "                     ON ov.id_ordem_venda = i.id_ordem_venda"
-               "                  WHERE i.id_tabela_pcp = pe.id_tabela_pcp"
-               "                    AND i.sequencial_produto = l.sequencial_produto"
-               "                    AND ov.id_destino_abate IS NOT NULL)"
-               "   ORDER BY l.id_lote_separacao DESC, pe.data_criacao DESC,"
-               "            pe.sequencia_etiqueta DESC"
-               "   LIMIT 1),"
+               "WITH primeira AS (%2),"
                " a AS ("
                "  SELECT p2.id_lote_separacao,"
                "         SUM(COALESCE(p2.peso_liquido, 0)) total_peso_liquido,"
                "         MAX(p2.sequencia_etiqueta) ultima_sequencia,"
                "         SUM(COALESCE(p2.amostra_automatica, 0)) total_amostra_automatica,"
                "         COUNT(*) quantidade"
-               "    FROM torva_pcp.pre_etiqueta p2"
-               "    JOIN primeira f ON f.id_lote_separacao = p2.id_lote_separacao"
+               "    FROM primeira f"
+               "   CROSS JOIN torva_pcp.pre_etiqueta p2"
+               "   WHERE p2.id_lote_separacao = f.id_lote_separacao"
                "   GROUP BY p2.id_lote_separacao)"
                "SELECT pe.id_pre_etiqueta, pe.id_lote_separacao, pe.id_tabela_pcp,"
                "       pe.sequencia_etiqueta, pe.peso_liquido, pe.tara, pe.pecas, pe.amostra,"
@@ -119,9 +148,7 @@ QString preEtiqueta(const Dialect &d, bool umaPreEtiqueta)
                "  JOIN torva_pcp.lote_separacao l ON l.id_lote_separacao = pe.id_lote_separacao"
                "  JOIN torva_ven.produto pr ON pr.sequencial_produto = l.sequencial_produto"
                "  JOIN a ON a.id_lote_separacao = pe.id_lote_separacao")
-        .arg(etiquetaLote,
-             d.sameDay(QStringLiteral("l.data_lote"), QStringLiteral(":DATA_PRODUCAO")),
-             umaPreEtiqueta ? porPreEtiqueta : porLote);
+        .arg(etiquetaLote, primeira);
 }
 
 QString buscaOpAtiva(const Dialect &d)
@@ -152,7 +179,7 @@ QString buscaOpAtiva(const Dialect &d)
                "                      AND pe.sequencial_produto = :sequencial_produto"
                "                      AND pe.ultima_etiqueta_lote = 1)"
                " ORDER BY t.prioridade, t.id_tabela_pcp")
-        .arg(d.sameDay(QStringLiteral("t.data_programacao"), QStringLiteral(":data_producao")));
+        .arg(d.onDay(QStringLiteral("t.data_programacao"), QStringLiteral(":data_producao")));
 }
 
 QString fechaLote()
@@ -165,7 +192,7 @@ QString maiorSequenciaLote(const Dialect &d)
 {
     return QStringLiteral(" select max(l.sequencia_lote) sequencia_lote"
                           " from torva_pcp.lote_separacao l where %1")
-        .arg(d.sameDay(QStringLiteral("l.data_lote"), QStringLiteral(":data_lote")));
+        .arg(d.onDay(QStringLiteral("l.data_lote"), QStringLiteral(":data_lote")));
 }
 
 QString insereLoteSeparacao()

@@ -16,8 +16,9 @@ QString loteSeparacao(const Dialect &d);
 // Samples of a lot. :id_lote_separacao
 QString preEtiquetaQtdAmostra();
 // The newest pre-label with a lot of the date (newest lot, then newest box), with its lot's
-// totals. :SEQUENCIAL_PRODUTO :ID_PRE_ETIQUETA :ID_TABELA_PCP (0 = any) :DATA_PRODUCAO;
-// umaPreEtiqueta when :ID_PRE_ETIQUETA names the one wanted.
+// totals. umaPreEtiqueta: the one :ID_PRE_ETIQUETA names (:SEQUENCIAL_PRODUTO 0 = any);
+// otherwise the newest of product :SEQUENCIAL_PRODUTO. :ID_TABELA_PCP (0 = any),
+// :DATA_PRODUCAO.
 QString preEtiqueta(const Dialect &d, bool umaPreEtiqueta);
 // Orders of the line and date with an item of the product for the destination, not yet
 // closed, with the net weight of their boxes and what remains.

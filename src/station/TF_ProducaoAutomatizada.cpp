@@ -416,10 +416,8 @@ void TF_ProducaoAutomatizada::ExecutarDepoisThread(bool comErro)
 void TF_ProducaoAutomatizada::btnatualizarClick()
 {
     try {
-        MainTable->setSql(ConsultasEstacao::sqlMainTable(m_db));
-        MainTable->setParam(QStringLiteral("data_criacao"),
-                            QDateTime(cxDateEdit1->date(), QTime(0, 0)));
-        MainTable->setParam(QStringLiteral("id_linha_producao"), qMax(0, linhaSelecionada()));
+        ConsultasEstacao::prepararGradeDoDia(*MainTable, cxDateEdit1->date(),
+                                             linhaSelecionada());
         MainTable->open();
     } catch (const DbError &e) {
         Monitoragem(e.message());

@@ -207,14 +207,47 @@ private slots:
         QCOMPARE(q.fieldByName("criado").asDateTime(), when);
         QCOMPARE(q.fieldByName("criado").value().typeId(), int(QMetaType::QDateTime));
         QCOMPARE(q.fieldByName("criado").type().id(), int(QMetaType::QDateTime));
+    }
 
-        // Date-only comparison through the dialect.
-        Query day(&db());
-        day.setSql("SELECT count(*) FROM produto WHERE "
-                   + db().dialect().sameDay("criado", ":dia"));
-        day.setParam("dia", QDateTime(QDate(2024, 11, 30), QTime(8, 0)));
-        TORVA_VERIFY_DB(day.open());
-        QCOMPARE(day.field(0).asInteger(), 1);
+    // A day's rows through the dialect's range on the bare column: its first and last
+    // millisecond belong to it, the instants just outside do not, whatever time of day the
+    // day's value carries.
+    void onDayIsTheWholeCalendarDay_data()
+    {
+        QTest::addColumn<QDateTime>("stored");
+        QTest::addColumn<QVariant>("day");
+        QTest::addColumn<bool>("inside");
+        const QDate d(2024, 11, 30);
+        const QDateTime morning(d, QTime(8, 0));
+        QTest::newRow("midnight") << QDateTime(d, QTime(0, 0)) << QVariant(morning) << true;
+        QTest::newRow("last ms") << QDateTime(d, QTime(23, 59, 59, 999)) << QVariant(morning)
+                                 << true;
+        QTest::newRow("next day") << QDateTime(d.addDays(1), QTime(0, 0)) << QVariant(morning)
+                                  << false;
+        QTest::newRow("day before") << QDateTime(d.addDays(-1), QTime(23, 59, 59, 999))
+                                    << QVariant(morning) << false;
+        QTest::newRow("day as a date") << QDateTime(d, QTime(13, 5)) << QVariant(d) << true;
+        QTest::newRow("day late at night") << QDateTime(d, QTime(0, 0, 1))
+                                           << QVariant(QDateTime(d, QTime(23, 59, 59))) << true;
+        QTest::newRow("month end") << QDateTime(QDate(2024, 12, 1), QTime(0, 30))
+                                   << QVariant(QDateTime(d, QTime(23, 0))) << false;
+    }
+
+    void onDayIsTheWholeCalendarDay()
+    {
+        QFETCH(QDateTime, stored);
+        QFETCH(QVariant, day);
+        QFETCH(bool, inside);
+        Query up(&db());
+        up.setSql("UPDATE produto SET criado = :quando WHERE id = 1");
+        up.setParam("quando", stored);
+        TORVA_VERIFY_DB(up.execSQL());
+        Query q(&db());
+        q.setSql("SELECT count(*) FROM produto WHERE id = 1 AND "
+                 + db().dialect().onDay("criado", ":dia"));
+        q.setParam("dia", day);
+        TORVA_VERIFY_DB(q.open());
+        QCOMPARE(q.field(0).asInteger(), inside ? 1 : 0);
     }
 
     void serverTimeIsADateTime()

@@ -150,8 +150,8 @@ private slots:
                  "SELECT nextval('torva_pcp.seq_lote_entrada')");
         QCOMPARE(lite->nextValueSql("TORVA_PCP.SEQ_LOTE_ENTRADA"),
                  "SELECT nextval('torva_pcp.seq_lote_entrada')");
-        QCOMPARE(pg->sameDay("a", ":d"), "CAST(a AS date) = CAST(:d AS date)");
-        QCOMPARE(lite->sameDay("a", ":d"), "date(a) = date(:d)");
+        QCOMPARE(pg->onDay("a", ":d"), "(a >= CAST(:d AS date) AND a < (CAST(:d AS date) + 1))");
+        QCOMPARE(lite->onDay("a", ":d"), "(a >= date(:d) AND a < date(:d, '+1 day'))");
         QCOMPARE(lite->stringLiteral("O'Brien"), "'O''Brien'");
         const QDateTime dt(QDate(2024, 3, 9), QTime(7, 5, 3, 120));
         QCOMPARE(lite->dateLiteral(dt), "'2024-03-09 07:05:03.120'");
