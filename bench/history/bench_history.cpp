@@ -124,9 +124,7 @@ double gridRefreshMs(Database &db)
     QElapsedTimer t;
     t.start();
     Query q(&db);
-    q.setSql(ConsultasEstacao::sqlMainTable(db));
-    q.setParam(QStringLiteral("data_criacao"), QDateTime(QDate::currentDate(), QTime(0, 0)));
-    q.setParam(QStringLiteral("id_linha_producao"), StationCycle::Line);
+    ConsultasEstacao::prepararGradeDoDia(q, QDate::currentDate(), StationCycle::Line);
     q.open();
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -153,8 +151,35 @@ Shift paceOverShift(const QString &backend, Database &db, int boxes, const QStri
     return s;
 }
 
+void printHeader(const HistoryBenchOptions &o)
+{
+    std::printf("The station on history: %d boxes a level through the real cycle (line %d),"
+                " grid p50 of %d refreshes; x = ratio to the first level of the same backend\n",
+                o.boxes, StationCycle::Line, o.gridRuns);
+    std::printf("%-9s %10s %10s | %9s %9s %6s | %9s %6s %9s %6s | %8s %6s | %5s\n", "backend",
+                "history", "fill box/s", "stmt p50", "stmt mean", "x", "cycle p50", "x",
+                "cycle p99", "x", "grid p50", "x", "stm/b");
+    std::fflush(stdout);
+}
+
+// A level's row as soon as it is measured, so a run cut short still says what it found.
+void printLevel(const Level &l, const Level &base)
+{
+    const double stmt = mean(l.statementMs), stmt0 = mean(base.statementMs);
+    const double p50 = percentile(l.cycleMs, 0.5), p500 = percentile(base.cycleMs, 0.5);
+    const double p99 = percentile(l.cycleMs, 0.99), p990 = percentile(base.cycleMs, 0.99);
+    const double grid = percentile(l.gridMs, 0.5), grid0 = percentile(base.gridMs, 0.5);
+    const QString fill = l.fillRate > 0 ? QString::number(qRound64(l.fillRate)) : "-";
+    std::printf("%-9s %10lld %10s | %9.3f %9.3f %6.2f | %9.3f %6.2f %9.3f %6.2f |"
+                " %8.3f %6.2f | %5.1f\n",
+                qPrintable(l.backend), l.history, qPrintable(fill),
+                percentile(l.statementMs, 0.5), stmt, stmt / stmt0, p50, p50 / p500, p99,
+                p99 / p990, grid, grid / grid0, l.statementsPerBox);
+    std::fflush(stdout);
+}
+
 void runBackend(const QString &backend, const HistoryBenchOptions &o, const QString &port,
-                QVector<Level> &levels, QVector<Shift> &shifts)
+                QVector<Shift> &shifts)
 {
     BenchDatabase bench(QStringLiteral("bench_history"), [](Database &d) {
         SchemaInstaller::install(d);
@@ -166,6 +191,7 @@ void runBackend(const QString &backend, const HistoryBenchOptions &o, const QStr
         return;
     }
     Database &db = *bench;
+    QVector<Level> levels;
     StationCycle::addPreLabels(db, FirstPreLabel, std::max(o.boxes, o.shift));
     qint64 filled = 0;
     for (int i = 0; i < o.levels.size(); ++i) {
@@ -193,38 +219,13 @@ void runBackend(const QString &backend, const HistoryBenchOptions &o, const QStr
             level.gridMs.push_back(gridRefreshMs(db));
         clearRun(db, o.boxes);
         levels.append(level);
+        printLevel(levels.last(), levels.first());
         if (i == 0 && o.shift > 0) {
             std::fprintf(stderr, "%s: a shift of %d boxes\n", qPrintable(backend), o.shift);
             shifts.append(paceOverShift(backend, db, o.shift, port));
         }
     }
     bench.close();
-}
-
-void printLevels(const QVector<Level> &levels, const HistoryBenchOptions &o)
-{
-    std::printf("\nThe station on history: %d boxes a level through the real cycle (line %d),"
-                " grid p50 of %d refreshes; x = ratio to the first level of the same backend\n",
-                o.boxes, StationCycle::Line, o.gridRuns);
-    std::printf("%-9s %10s %10s | %9s %9s %6s | %9s %6s %9s %6s | %8s %6s | %5s\n", "backend",
-                "history", "fill box/s", "stmt p50", "stmt mean", "x", "cycle p50", "x",
-                "cycle p99", "x", "grid p50", "x", "stm/b");
-    const Level *base = nullptr;
-    for (const Level &l : levels) {
-        if (!base || base->backend != l.backend)
-            base = &l;
-        const double stmt = mean(l.statementMs), stmt0 = mean(base->statementMs);
-        const double p50 = percentile(l.cycleMs, 0.5), p500 = percentile(base->cycleMs, 0.5);
-        const double p99 = percentile(l.cycleMs, 0.99), p990 = percentile(base->cycleMs, 0.99);
-        const double grid = percentile(l.gridMs, 0.5), grid0 = percentile(base->gridMs, 0.5);
-        std::printf("%-9s %10lld %10s | %9.3f %9.3f %6.2f | %9.3f %6.2f %9.3f %6.2f |"
-                    " %8.3f %6.2f | %5.1f\n",
-                    qPrintable(l.backend), l.history,
-                    l.fillRate > 0 ? qPrintable(QString::number(qRound64(l.fillRate)))
-                                   : "-",
-                    percentile(l.statementMs, 0.5), stmt, stmt / stmt0, p50, p50 / p500, p99,
-                    p99 / p990, grid, grid / grid0, l.statementsPerBox);
-    }
 }
 
 void printShifts(const QVector<Shift> &shifts)
@@ -261,17 +262,16 @@ int main(int argc, char **argv)
         ++g_statements;
     });
 
-    QVector<Level> levels;
     QVector<Shift> shifts;
+    printHeader(o);
     try {
         for (const QString &backend : o.backends)
-            runBackend(backend, o, port, levels, shifts);
+            runBackend(backend, o, port, shifts);
     } catch (const DbError &e) {
         std::fprintf(stderr, "bench_history: %s\n  %s\n", qPrintable(e.message()),
                      qPrintable(e.statement().left(2000)));
         return 1;
     }
-    printLevels(levels, o);
     printShifts(shifts);
     return 0;
 }
