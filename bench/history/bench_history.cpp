@@ -3,9 +3,9 @@
 // fill), and at each level boxes through the station's real cycle (in-memory box source,
 // label to a port file) and refreshes of the station window's day grid. Per level: the
 // statement time of each box (every statement the box ran, on every connection, from the
-// statement trace), cycle p50/p99, grid refresh p50, and their ratios to the empty plant of
-// the same run. Then the pace over one long shift on the empty plant: boxes a second of its
-// first and of its last thousand.
+// statement trace), cycle p50/p99, grid refresh p50, their ratios to the empty plant of the
+// same run, and the three statements that took most of a box's time. Then the pace over one
+// long shift on the empty plant: boxes a second of its first and of its last thousand.
 //
 //   bench_history [--levels 0,2000000,10000000] [--boxes 200] [--grid-runs 20]
 //                 [--shift 20000] [--days 365] [--backends sqlite,postgres]
@@ -29,7 +29,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <numeric>
@@ -39,10 +43,30 @@ namespace {
 // The boxes of each level: fresh pre-labels below the history's.
 const qint64 FirstPreLabel = 9100001;
 
-// Statement time of the box in hand.
+// Statement time of the box in hand, in all and per statement (its text without values).
 std::atomic<bool> g_inBox{false};
 std::atomic<qint64> g_nanoseconds{0};
 std::atomic<qint64> g_statements{0};
+QMutex g_byTextMutex; // guards g_byText: statements of the cycle's and the labels' threads
+QHash<QString, qint64> g_byText;
+
+QString withoutValues(const QString &text)
+{
+    static const QRegularExpression value(
+        QStringLiteral("'(?:[^']|'')*'|\\b\\d+(?:\\.\\d+)?\\b"));
+    return text.simplified().replace(value, QStringLiteral("?"));
+}
+
+void noteStatement(const TracedStatement &s)
+{
+    if (!g_inBox)
+        return;
+    g_nanoseconds += s.nanoseconds;
+    ++g_statements;
+    const QString key = withoutValues(s.text);
+    QMutexLocker lock(&g_byTextMutex);
+    g_byText[key] += s.nanoseconds;
+}
 
 struct Level
 {
@@ -53,6 +77,7 @@ struct Level
     std::vector<double> cycleMs;
     std::vector<double> gridMs;
     double statementsPerBox = 0;
+    QVector<QPair<double, QString>> slowest; // ms a box, statement
 };
 
 struct Shift
@@ -83,6 +108,10 @@ StationCycle::Result runBoxes(Database &db, int count, const QString &port,
                               std::vector<double> &statementMs, double &statementsPerBox)
 {
     statementMs.assign(size_t(count), 0);
+    {
+        QMutexLocker lock(&g_byTextMutex);
+        g_byText.clear();
+    }
     qint64 statements = 0;
     StationCycle::Result r = StationCycle::run(
         db, FirstPreLabel, count, port, [&](int box, bool starting) {
@@ -175,7 +204,21 @@ void printLevel(const Level &l, const Level &base)
                 qPrintable(l.backend), l.history, qPrintable(fill),
                 percentile(l.statementMs, 0.5), stmt, stmt / stmt0, p50, p50 / p500, p99,
                 p99 / p990, grid, grid / grid0, l.statementsPerBox);
+    for (const auto &[ms, text] : l.slowest)
+        std::printf("    %8.3f ms a box  %s\n", ms, qPrintable(text.left(150)));
     std::fflush(stdout);
+}
+
+// The statements that took most of a box's time at this level.
+QVector<QPair<double, QString>> slowestStatements(int boxes)
+{
+    QMutexLocker lock(&g_byTextMutex);
+    QVector<QPair<double, QString>> all;
+    for (auto it = g_byText.begin(); it != g_byText.end(); ++it)
+        all.append({double(it.value()) / 1e6 / std::max(1, boxes), it.key()});
+    std::sort(all.begin(), all.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    return all.mid(0, 3);
 }
 
 void runBackend(const QString &backend, const HistoryBenchOptions &o, const QString &port,
@@ -215,6 +258,7 @@ void runBackend(const QString &backend, const HistoryBenchOptions &o, const QStr
         if (!r.failure.isEmpty())
             throw DbError(r.failure);
         level.cycleMs = r.cycleMs;
+        level.slowest = slowestStatements(o.boxes);
         for (int g = 0; g < o.gridRuns; ++g)
             level.gridMs.push_back(gridRefreshMs(db));
         clearRun(db, o.boxes);
@@ -255,12 +299,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir(folder + QStringLiteral("/bench_history-XXXXXX"));
     const QString port = dir.filePath(QStringLiteral("LPT1.prn"));
     StationCycle::prepareProcess(dir.path(), port);
-    StatementTrace::install([](const TracedStatement &s) {
-        if (!g_inBox)
-            return;
-        g_nanoseconds += s.nanoseconds;
-        ++g_statements;
-    });
+    StatementTrace::install(noteStatement);
 
     QVector<Shift> shifts;
     printHeader(o);

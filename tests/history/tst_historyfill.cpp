@@ -137,7 +137,8 @@ void TestHistoryFill::refusalsAndSamplesAsTheStationWritesThem()
     const double share = double(m_first.refused - m_first.samples) / double(m_first.boxes);
     QVERIFY2(share >= 0.05 && share <= 0.10, qPrintable(QString::number(share)));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM torva_pcp.producao_automatica"
-                                  " WHERE mensagem_erro LIKE 'ERROR_%' AND id_lote_entrada IS NULL")),
+                                  " WHERE mensagem_erro LIKE 'ERROR_%'"
+                                  "   AND id_lote_entrada IS NULL")),
              m_first.refused);
     // The mix: weights, no weight, used and unknown pre-labels, no pre-label, wrong lengths.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT substr(mensagem_erro, 1, 10))"
@@ -264,7 +265,8 @@ void TestHistoryFill::stationKeysClearOfHistory()
                                        "  JOIN torva_pcp.lote_entrada le"
                                        "    ON le.id_lote_entrada = pa.id_lote_entrada"
                                        " WHERE pa.id_pre_etiqueta = :p");
-    const QString historyMax = QStringLiteral("SELECT MAX(%1) FROM torva_pcp.producao_automatica pa"
+    const QString historyMax = QStringLiteral("SELECT MAX(%1)"
+                                              "  FROM torva_pcp.producao_automatica pa"
                                               "  JOIN torva_pcp.lote_entrada le"
                                               "    ON le.id_lote_entrada = pa.id_lote_entrada"
                                               " WHERE pa.id_pre_etiqueta >= ")
