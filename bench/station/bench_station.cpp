@@ -10,15 +10,10 @@
 // The database goes to /dev/shm when there is one (the software's cost, without the disk's
 // flushes); TORVA_BENCH_DIR names another folder (a disk, to see the commit's flushes).
 
+#include "StationCycle.h"
+
 #include "db/Database.h"
-#include "db/Query.h"
-#include "devices/PortNameMap.h"
 #include "host/serverobjects/SchemaInstaller.h"
-#include "host/serverobjects/ServerObjects.h"
-#include "station/CicloProducao.h"
-#include "station/EstacaoProducao.h"
-#include "station/FonteCaixaMemoria.h"
-#include "station/SaidaEstacao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,8 +25,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <sqlite3.h>
@@ -39,7 +32,6 @@
 
 namespace {
 
-const int Linha = 905;
 const qint64 PrimeiraPre = 9100001;
 
 // Statements of each box, as SQLite ran them (values in place).
@@ -67,83 +59,11 @@ int rastrear(unsigned, void *, void *p, void *)
     return 0;
 }
 
-struct SemSaida : SaidaEstacao
-{
-    void status(const QString &) override {}
-    void monitorar(const QString &) override {}
-    void atualizarGrade() override {}
-    void erro(const QString &) override {}
-};
-
-double percentil(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
-}
-
-void exec(Database &db, const QString &sql)
-{
-    Query q(&db);
-    q.setSql(sql);
-    q.execSQL();
-}
-
-class Corredor : public QThread
-{
-public:
-    Corredor(ContextoEstacao ctx, int caixas, QString porta)
-        : m_ctx(std::move(ctx)), m_caixas(caixas), m_porta(std::move(porta))
-    {
-    }
-    std::vector<double> tempos;
-    std::vector<double> etiquetas;
-    int gravadas = 0;
-    QString falha;
-
-protected:
-    void run() override
-    {
-        std::atomic<bool> parar{false};
-        SemSaida saida;
-        FonteCaixaMemoria fonte(parar);
-        CicloProducao ciclo(m_ctx, fonte, saida, parar);
-        for (int i = 0; i < m_caixas; ++i) {
-            const QString leitura = QStringLiteral("000000012%1R1005%12345g")
-                                        .arg(PrimeiraPre + i, 10, 10, QLatin1Char('0'));
-            const qint64 antes = QFileInfo(m_porta).size();
-            g_caixa = i;
-            QElapsedTimer t;
-            t.start();
-            fonte.entregar(leitura);
-            const auto desfecho = ciclo.ExecutarCiclo();
-            const double ms = double(t.nsecsElapsed()) / 1e6;
-            g_caixa = -1;
-            if (desfecho != CicloProducao::Desfecho::Gravada || !ciclo.ultimaEtiquetaImpressa
-                || QFileInfo(m_porta).size() <= antes) {
-                falha = QStringLiteral("box %1 not recorded with its label: %2")
-                            .arg(i)
-                            .arg(ciclo.estado.vERRO);
-                return;
-            }
-            ++gravadas;
-            tempos.push_back(ms);
-            etiquetas.push_back(ciclo.ultimaDuracaoEtiquetaMs);
-        }
-    }
-
-private:
-    ContextoEstacao m_ctx;
-    int m_caixas;
-    QString m_porta;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ClientName", "DEMO");
     QApplication app(argc, argv);
     const int caixas = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     QString pasta = qEnvironmentVariable("TORVA_BENCH_DIR");
@@ -152,9 +72,8 @@ int main(int argc, char **argv)
     if (pasta.isEmpty())
         pasta = QDir::tempPath();
     QTemporaryDir dir(pasta + QStringLiteral("/bench_station-XXXXXX"));
-    qputenv("TMPDIR", dir.path().toLocal8Bit());
-    qputenv("TORVA_ERROR_SOUND", QFile::encodeName(dir.filePath(QStringLiteral("sem-som.wav"))));
-    ServerObjects::registerSqliteFunctions();
+    const QString porta = dir.filePath(QStringLiteral("LPT1.prn"));
+    StationCycle::prepareProcess(dir.path(), porta);
     Database::addConnectionSetup([](QSqlDatabase &c) {
         if (c.driverName() != QLatin1String("QSQLITE"))
             return;
@@ -163,8 +82,6 @@ int main(int argc, char **argv)
     });
 
     const QString base = dir.filePath(QStringLiteral("ciclo.db"));
-    const QString porta = dir.filePath(QStringLiteral("LPT1.prn"));
-    PortNameMap::setOverride(QStringLiteral("LPT1"), porta);
     {
         Database db(QStringLiteral("Data_Base"));
         db.setParams({QStringLiteral("BACKEND=sqlite"), QStringLiteral("DATABASE=") + base});
@@ -172,20 +89,7 @@ int main(int argc, char **argv)
         SchemaInstaller::install(db);
         SchemaInstaller::loadDemo(db);
         // Pre-labels for every box, like the demo's first one; orders that never fill up.
-        exec(db, QStringLiteral("UPDATE torva_pcp.item_tabela_pcp SET quantidade = 1000000000"));
-        db.startTransaction();
-        for (int i = 0; i < caixas; ++i)
-            exec(db, QStringLiteral(
-                         "INSERT INTO torva_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa,"
-                         " sequencial_produto, id_tabela_pcp, id_item_tabela_pcp,"
-                         " id_linha_producao, amostra, amostra_automatica, ultima_etiqueta_lote,"
-                         " data_impressao, usuario_criacao)"
-                         " SELECT %1, id_alfa, sequencial_produto, id_tabela_pcp,"
-                         " id_item_tabela_pcp, id_linha_producao, amostra, amostra_automatica,"
-                         " ultima_etiqueta_lote, data_impressao, usuario_criacao"
-                         " FROM torva_pcp.pre_etiqueta WHERE id_pre_etiqueta = 9050001")
-                         .arg(PrimeiraPre + i));
-        db.commit();
+        StationCycle::addPreLabels(db, PrimeiraPre, caixas);
         db.close();
     }
     // The bare replay's database: the same state, before any box.
@@ -199,21 +103,16 @@ int main(int argc, char **argv)
         Database db(QStringLiteral("Data_Base"));
         db.setParams({QStringLiteral("BACKEND=sqlite"), QStringLiteral("DATABASE=") + base});
         db.open();
-        EstacaoProducao::Selecao s;
-        s.idLinha = Linha;
-        s.nomeEstacao = QStringLiteral("DEMO");
-        s.data = QDate::currentDate();
-        Corredor corredor(EstacaoProducao::MontarContexto(db, s), caixas, porta);
-        QObject::connect(&corredor, &QThread::finished, &app, &QCoreApplication::quit);
-        corredor.start();
-        app.exec();
-        corredor.wait();
-        if (!corredor.falha.isEmpty()) {
-            std::fprintf(stderr, "bench_station: %s\n", qPrintable(corredor.falha));
+        const StationCycle::Result r = StationCycle::run(
+            db, PrimeiraPre, caixas, porta, [](int caixa, bool comeca) {
+                g_caixa = comeca ? caixa : -1;
+            });
+        if (!r.failure.isEmpty()) {
+            std::fprintf(stderr, "bench_station: %s\n", qPrintable(r.failure));
             return 1;
         }
-        tempos = corredor.tempos;
-        etiquetas = corredor.etiquetas;
+        tempos = r.cycleMs;
+        etiquetas = r.labelMs;
     }
 
     std::vector<double> nus;
@@ -239,8 +138,8 @@ int main(int argc, char **argv)
         }
     }
 
-    const double p50 = percentil(tempos, 0.50), p99 = percentil(tempos, 0.99);
-    const double n50 = percentil(nus, 0.50), n99 = percentil(nus, 0.99);
+    const double p50 = StationCycle::percentile(tempos, 0.50), p99 = StationCycle::percentile(tempos, 0.99);
+    const double n50 = StationCycle::percentile(nus, 0.50), n99 = StationCycle::percentile(nus, 0.99);
     size_t comandos = 0;
     for (const auto &v : g_comandos)
         comandos += v.size();
@@ -256,8 +155,8 @@ int main(int argc, char **argv)
         semEtiqueta.push_back(tempos[i] - etiquetas[i]);
     std::printf("  of the cycle: label job p50 %7.3f ms   p99 %7.3f ms;"
                 " the rest p50 %7.3f ms   p99 %7.3f ms\n",
-                percentil(etiquetas, 0.5), percentil(etiquetas, 0.99),
-                percentil(semEtiqueta, 0.5), percentil(semEtiqueta, 0.99));
+                StationCycle::percentile(etiquetas, 0.5), StationCycle::percentile(etiquetas, 0.99),
+                StationCycle::percentile(semEtiqueta, 0.5), StationCycle::percentile(semEtiqueta, 0.99));
     std::printf("  targets: p99 <= 8 ms and <= 1.5 x bare: %s\n",
                 p99 <= 8.0 && p99 <= 1.5 * n99 ? "met" : "NOT met");
     return 0;
