@@ -16,7 +16,10 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("torva-dbinit"));
     QTextStream err(stderr);
 
-    const HostOptions options = HostOptions::parse(QCoreApplication::arguments());
+    const HostOptions options =
+        HostOptions::parse(QCoreApplication::arguments(), HostOptions::Program::DbInit);
+    if (options.exitCode >= 0)
+        return options.exitCode;
     if (!options.error.isEmpty()) {
         err << "torva-dbinit: " << options.error << Qt::endl;
         return 2;

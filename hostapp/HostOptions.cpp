@@ -1,10 +1,14 @@
 #include "HostOptions.h"
 
+#include "LinhaDeComando.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <climits>
 
 #include <sys/stat.h>
 
@@ -61,14 +65,32 @@ void HostOptions::usePasswordFile() const
         qputenv("PGPASSFILE", QFile::encodeName(passwordFile));
 }
 
-HostOptions HostOptions::parse(const QStringList &arguments)
+QString HostOptions::missingDatabase(const QStringList &params)
+{
+    if (!params.contains(QStringLiteral("BACKEND=sqlite")))
+        return {};
+    for (const QString &line : params) {
+        if (!line.startsWith(QLatin1String("DATABASE=")))
+            continue;
+        const QString path = line.mid(9);
+        if (!QFileInfo::exists(path))
+            return QStringLiteral("database %1 does not exist (torva-host --init-db creates it)")
+                .arg(path);
+    }
+    return {};
+}
+
+HostOptions HostOptions::parse(const QStringList &arguments, Program program)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Host program of the production module"));
-    parser.addHelpOption();
+    LinhaDeComando::preparar(parser,
+                             program == Program::Host
+                                 ? QStringLiteral("Host program of the production module")
+                                 : QStringLiteral("Creates the schema of a plant database"));
     const QCommandLineOption db(
         QStringLiteral("db"), QStringLiteral("sqlite:PATH or postgresql://user@host:port/db"),
-        QStringLiteral("url"), QStringLiteral("sqlite:torva.db"));
+        QStringLiteral("url"),
+        program == Program::Host ? QStringLiteral("sqlite:torva.db") : QString());
     const QCommandLineOption passwordFile(
         QStringLiteral("password-file"),
         QStringLiteral("PostgreSQL password file (~/.pgpass format, mode 600)"),
@@ -84,11 +106,18 @@ HostOptions HostOptions::parse(const QStringList &arguments)
                                      QStringLiteral("code"), QStringLiteral("1"));
     const QCommandLineOption quit(QStringLiteral("quit-after-init"),
                                   QStringLiteral("Exit once the library is set up"));
-    parser.addOptions({db, passwordFile, initDb, demo, language, company, quit});
+    if (program == Program::Host)
+        parser.addOptions({db, passwordFile, initDb, demo, language, company, quit});
+    else
+        parser.addOptions({db, passwordFile, demo});
 
     HostOptions options;
-    if (!parser.parse(arguments)) {
-        options.error = parser.errorText();
+    options.exitCode = LinhaDeComando::responder(parser, arguments);
+    if (options.exitCode >= 0)
+        return options;
+    if (!parser.isSet(db) && program == Program::DbInit) {
+        options.error = QStringLiteral("--db is required: sqlite:PATH or "
+                                       "postgresql://user@host:port/db");
         return options;
     }
     options.databaseUrl = parser.value(db);
@@ -101,15 +130,26 @@ HostOptions HostOptions::parse(const QStringList &arguments)
         if (!options.error.isEmpty())
             return options;
     }
-    options.initDb = parser.isSet(initDb);
+    options.initDb = program == Program::DbInit || parser.isSet(initDb);
     options.demo = parser.isSet(demo);
-    options.quitAfterInit = parser.isSet(quit);
-    bool ok = false;
-    options.language = parser.value(language).toInt(&ok);
-    if (!ok)
-        options.language = 1;
-    options.company = parser.value(company).toInt(&ok);
-    if (!ok)
-        options.company = 1;
+    options.quitAfterInit = program == Program::Host && parser.isSet(quit);
+    if (program == Program::Host) {
+        qint64 value = 1;
+        if (!LinhaDeComando::lerInteiro(parser.value(language), 1, 3, value)) {
+            options.error = LinhaDeComando::foraDaFaixa(QStringLiteral("language"), 1, 3,
+                                                        parser.value(language));
+            return options;
+        }
+        options.language = int(value);
+        if (!LinhaDeComando::lerInteiro(parser.value(company), 1, INT_MAX, value)) {
+            options.error = LinhaDeComando::foraDaFaixa(QStringLiteral("company"), 1, INT_MAX,
+                                                        parser.value(company));
+            return options;
+        }
+        options.company = int(value);
+    }
+    // Only the schema's creation may make the database file.
+    if (!options.initDb)
+        options.error = missingDatabase(options.connectionParams);
     return options;
 }

@@ -150,8 +150,8 @@ void tMaroventApi::carregarConfiguracao()
     FHost = segundo > 0 ? url.left(segundo) : QString();
     const QString porta = url.mid(segundo + 1);
     if (!lerPorta(porta, FPorta))
-        throw ErroIntegracao(tr("Porta de comunicação não detectada na url MaroventAPI\" Por favor "
-                                "verifique"));
+        throw ErroIntegracao(
+            tr("Porta de comunicação não detectada na url MaroventAPI\" Por favor verifique"));
     FUsuario = q.fieldByName(QStringLiteral("usuario")).asString();
     FSenha = q.fieldByName(QStringLiteral("senha")).asString();
 }
@@ -177,8 +177,9 @@ bool tMaroventApi::buscarRecurso(const QString &nomeRecurso)
                            QStringLiteral("  WHERE Upper(A.NOME) = 'MAROVENTAPI'")});
     api.open();
     if (!api.isEmpty())
-        throw ErroIntegracao(tr("Recurso %1 não parametrizado na MaroventAPI! Por forvor verifique")
-                                 .arg(nomeRecurso));
+        throw ErroIntegracao(
+            tr("Recurso %1 não parametrizado na MaroventAPI! Por forvor verifique")
+                .arg(nomeRecurso));
     return false;
 }
 

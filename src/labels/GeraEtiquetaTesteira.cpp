@@ -212,10 +212,10 @@ void TGeraEtiquetaTesteira::FeedbackEtiqueta()
     if (!etiqueta.BarraStatus.isNull()) {
         ExecutarNaThreadPrincipal([this, iteracao, total]() {
             if (QStatusBar *barra = etiqueta.BarraStatus.data())
-                barra->showMessage(TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta",
-                                                                   "Etiquetas Impressas: %1 de %2"))
-                                       .arg(iteracao)
-                                       .arg(total));
+                barra->showMessage(
+                    TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "Etiquetas Impressas: %1 de %2"))
+                        .arg(iteracao)
+                        .arg(total));
         });
     }
     if (etiqueta.Q_Rastreabilidade)

@@ -51,9 +51,10 @@ bool ImprimirArquivoPorta(const QString &arquivo, const QString &porta,
                                         "Etiqueta", "Problemas ao ler o arquivo de impressão"
                                                     " \"%1\"!"))
                           .arg(arquivo));
-    const QString portaFalhou =
-        TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "Problemas ao abrir a porta %1 da impressora !"))
-            .arg(porta);
+    const QString portaFalhou = TextoEtiqueta(QT_TRANSLATE_NOOP(
+                                                  "Etiqueta",
+                                                  "Problemas ao abrir a porta %1 da impressora !"))
+                                    .arg(porta);
     entrada.close();
 
     if (texto.isEmpty())

@@ -32,9 +32,8 @@ QString ResolucaoEstacao()
 
 QString MensagemCampoVazio(const QString &campo, const QString &id)
 {
-    return TextoEtiqueta(QT_TRANSLATE_NOOP(
-                             "Etiqueta", "O campo %1 do Layout Etiqueta (%2) está vazio. Por favor "
-                                         "verifique."))
+    return TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "O campo %1 do Layout Etiqueta (%2) está "
+                                                       "vazio. Por favor verifique."))
         .arg(campo, id);
 }
 
@@ -143,9 +142,9 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(const QString &portaImpress
     layout.setParam(QStringLiteral("id_layout_exp"), idLayout);
     layout.open();
     if (layout.isEmpty())
-        throw ErroEtiqueta(TextoEtiqueta(QT_TRANSLATE_NOOP(
-                                             "Etiqueta", "Layout Etiqueta (%1) não localizado. Por "
-                                                         "favor verifique."))
+        throw ErroEtiqueta(TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "Layout Etiqueta (%1) não "
+                                                                       "localizado. Por favor "
+                                                                       "verifique."))
                                .arg(id));
 
     const QString sqlLayout = layout.field(0).asString();
