@@ -2,7 +2,6 @@
 // loads the demo plant. Takes the host's --db and --password-file; --roles adds the
 // PostgreSQL roles after the schema, --backup DIR copies an SQLite database online instead.
 
-#include "DbInitExtraOptions.h"
 #include "DbRoles.h"
 #include "HostOptions.h"
 #include "SqliteOnlineBackup.h"
@@ -20,20 +19,21 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("torva-dbinit"));
     QTextStream err(stderr);
 
-    const DbInitExtraOptions extra = DbInitExtraOptions::take(QCoreApplication::arguments());
-    const HostOptions options = HostOptions::parse(extra.remaining);
-    if (!extra.error.isEmpty() || !options.error.isEmpty()) {
-        err << "torva-dbinit: " << (extra.error.isEmpty() ? options.error : extra.error)
-            << Qt::endl;
+    const HostOptions options =
+        HostOptions::parse(QCoreApplication::arguments(), HostOptions::Program::DbInit);
+    if (options.exitCode >= 0)
+        return options.exitCode;
+    if (!options.error.isEmpty()) {
+        err << "torva-dbinit: " << options.error << Qt::endl;
         return 2;
     }
     options.usePasswordFile();
 
     ServerObjects::registerSqliteFunctions();
     try {
-        if (!extra.backupFolder.isEmpty()) {
+        if (!options.backupFolder.isEmpty()) {
             for (const QString &file :
-                 SqliteOnlineBackup::copyDatabase(options.connectionParams, extra.backupFolder))
+                 SqliteOnlineBackup::copyDatabase(options.connectionParams, options.backupFolder))
                 QTextStream(stdout) << file << Qt::endl;
             return 0;
         }
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
         SchemaInstaller::install(setup);
         if (options.demo)
             SchemaInstaller::loadDemo(setup);
-        if (extra.roles)
+        if (options.roles)
             DbRoles::install(setup);
         setup.close();
     } catch (const DbError &e) {

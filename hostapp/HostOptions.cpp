@@ -1,11 +1,15 @@
 #include "HostOptions.h"
 
+#include "LinhaDeComando.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <climits>
 
 #include <sys/stat.h>
 
@@ -88,14 +92,32 @@ void HostOptions::usePasswordFile() const
         qputenv("PGPASSFILE", QFile::encodeName(passwordFile));
 }
 
-HostOptions HostOptions::parse(const QStringList &arguments)
+QString HostOptions::missingDatabase(const QStringList &params)
+{
+    if (!params.contains(QStringLiteral("BACKEND=sqlite")))
+        return {};
+    for (const QString &line : params) {
+        if (!line.startsWith(QLatin1String("DATABASE=")))
+            continue;
+        const QString path = line.mid(9);
+        if (!QFileInfo::exists(path))
+            return QStringLiteral("database %1 does not exist (torva-host --init-db creates it)")
+                .arg(path);
+    }
+    return {};
+}
+
+HostOptions HostOptions::parse(const QStringList &arguments, Program program)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Host program of the production module"));
-    parser.addHelpOption();
+    LinhaDeComando::preparar(parser,
+                             program == Program::Host
+                                 ? QStringLiteral("Host program of the production module")
+                                 : QStringLiteral("Creates the schema of a plant database"));
     const QCommandLineOption db(
         QStringLiteral("db"), QStringLiteral("sqlite:PATH or postgresql://user@host:port/db"),
-        QStringLiteral("url"), QStringLiteral("sqlite:torva.db"));
+        QStringLiteral("url"),
+        program == Program::Host ? QStringLiteral("sqlite:torva.db") : QString());
     const QCommandLineOption passwordFile(
         QStringLiteral("password-file"),
         QStringLiteral("PostgreSQL password file (~/.pgpass format, mode 600)"),
@@ -111,11 +133,25 @@ HostOptions HostOptions::parse(const QStringList &arguments)
                                      QStringLiteral("code"), QStringLiteral("1"));
     const QCommandLineOption quit(QStringLiteral("quit-after-init"),
                                   QStringLiteral("Exit once the library is set up"));
-    parser.addOptions({db, passwordFile, initDb, demo, language, company, quit});
+    const QCommandLineOption roles(
+        QStringLiteral("roles"),
+        QStringLiteral("After the schema, the PostgreSQL roles: owner, station, office, report"));
+    const QCommandLineOption backup(
+        QStringLiteral("backup"),
+        QStringLiteral("No schema work: an online copy of the SQLite database into the folder"),
+        QStringLiteral("dir"));
+    if (program == Program::Host)
+        parser.addOptions({db, passwordFile, initDb, demo, language, company, quit});
+    else
+        parser.addOptions({db, passwordFile, demo, roles, backup});
 
     HostOptions options;
-    if (!parser.parse(arguments)) {
-        options.error = parser.errorText();
+    options.exitCode = LinhaDeComando::responder(parser, arguments);
+    if (options.exitCode >= 0)
+        return options;
+    if (!parser.isSet(db) && program == Program::DbInit) {
+        options.error = QStringLiteral("--db is required: sqlite:PATH or "
+                                       "postgresql://user@host:port/db");
         return options;
     }
     options.databaseUrl = parser.value(db);
@@ -128,15 +164,34 @@ HostOptions HostOptions::parse(const QStringList &arguments)
         if (!options.error.isEmpty())
             return options;
     }
-    options.initDb = parser.isSet(initDb);
+    options.initDb = program == Program::DbInit || parser.isSet(initDb);
     options.demo = parser.isSet(demo);
-    options.quitAfterInit = parser.isSet(quit);
-    bool ok = false;
-    options.language = parser.value(language).toInt(&ok);
-    if (!ok)
-        options.language = 1;
-    options.company = parser.value(company).toInt(&ok);
-    if (!ok)
-        options.company = 1;
+    if (program == Program::DbInit) {
+        options.roles = parser.isSet(roles);
+        options.backupFolder = parser.value(backup);
+        if (options.roles && !options.backupFolder.isEmpty()) {
+            options.error = QStringLiteral("--roles and --backup are separate runs");
+            return options;
+        }
+    }
+    options.quitAfterInit = program == Program::Host && parser.isSet(quit);
+    if (program == Program::Host) {
+        qint64 value = 1;
+        if (!LinhaDeComando::lerInteiro(parser.value(language), 1, 3, value)) {
+            options.error = LinhaDeComando::foraDaFaixa(QStringLiteral("language"), 1, 3,
+                                                        parser.value(language));
+            return options;
+        }
+        options.language = int(value);
+        if (!LinhaDeComando::lerInteiro(parser.value(company), 1, INT_MAX, value)) {
+            options.error = LinhaDeComando::foraDaFaixa(QStringLiteral("company"), 1, INT_MAX,
+                                                        parser.value(company));
+            return options;
+        }
+        options.company = int(value);
+    }
+    // Only the schema's creation may make the database file.
+    if (!options.initDb)
+        options.error = missingDatabase(options.connectionParams);
     return options;
 }

@@ -16,14 +16,26 @@ struct HostOptions
     QString passwordFile;         // --password-file, checked; empty when not given
     bool initDb = false;
     bool demo = false;
+    bool roles = false;     // torva-dbinit --roles: the PostgreSQL roles after the schema
+    QString backupFolder;   // torva-dbinit --backup DIR: an online copy of an SQLite database
     bool quitAfterInit = false;
     int language = 1;
     int company = 1;
     QString error; // set when the command line could not be used
+    // 0 or more: the program ends at once with this code (help or version printed, or a
+    // mistake the parser printed itself).
+    int exitCode = -1;
+
+    // torva-host opens sqlite:torva.db unless told otherwise; torva-dbinit is always told.
+    enum class Program { Host, DbInit };
 
     // --db sqlite:PATH | postgresql://user@host:port/dbname, --password-file FILE, --init-db,
-    // --demo, --language N, --company N, --quit-after-init.
-    static HostOptions parse(const QStringList &arguments);
+    // --demo, --language N, --company N, --quit-after-init, --help, --version. Reads only the
+    // arguments: call it before any application object, so nothing needs a display.
+    static HostOptions parse(const QStringList &arguments, Program program = Program::Host);
+    // Refuses an embedded database file that does not exist: opening it would create empty
+    // files. Empty for a server or an existing file.
+    static QString missingDatabase(const QStringList &params);
     // The connection parameters for a --db text; empty with an error text when it is not one
     // or when it holds a password. *password is always left empty (kept for callers that
     // still pass one).

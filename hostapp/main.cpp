@@ -8,6 +8,7 @@
 #include "HostMainWindow.h"
 #include "HostOptions.h"
 #include "HostSession.h"
+#include "LinhaDeComando.h"
 #include "TorvaLibrary.h"
 
 #include <QApplication>
@@ -50,14 +51,17 @@ bool prepareDatabase(const HostOptions &options)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("torva-host"));
-
-    const HostOptions options = HostOptions::parse(QApplication::arguments());
+    // The command line first: --help, --version and a mistake need no display, and a refused
+    // command touches nothing.
+    QCoreApplication::setApplicationName(QStringLiteral("torva-host"));
+    const HostOptions options = HostOptions::parse(LinhaDeComando::argumentos(argc, argv));
+    if (options.exitCode >= 0)
+        return options.exitCode;
     if (!options.error.isEmpty()) {
         err() << "torva-host: " << options.error << Qt::endl;
         return 2;
     }
+    QApplication app(argc, argv);
     // The library's own connections (worker threads) find the password where this one does.
     options.usePasswordFile();
 

@@ -156,6 +156,10 @@
             <source>Informação</source>
             <translation>Information</translation>
         </message>
+        <message>
+            <source>Banco de dados não encontrado.</source>
+            <translation>Database not found.</translation>
+        </message>
     </context>
     <context>
         <name>TF_ProducaoAutomatizada</name>
@@ -327,6 +331,10 @@
         <message>
             <source>A leitura anterior ainda não terminou; tente novamente.</source>
             <translation>The previous reading has not finished yet; try again.</translation>
+        </message>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
         </message>
     </context>
     <context>
@@ -2040,6 +2048,223 @@
         <message>
             <source>ERROR_9995: Tag referente ao servidor divergente ou não parametrizada</source>
             <translation>ERROR_9995: Tag of the server differs or is not configured</translation>
+        </message>
+    </context>
+    <context>
+        <name>Etiqueta</name>
+        <message>
+            <source>Etiquetas : 1 de %1</source>
+            <translation>Labels : 1 of %1</translation>
+        </message>
+        <message>
+            <source>Etiquetas Impressas: %1 de %2</source>
+            <translation>Labels printed: %1 of %2</translation>
+        </message>
+        <message>
+            <source>Problemas com a impressão da Etiqueta Pallet!</source>
+            <translation>Problems printing the pallet label!</translation>
+        </message>
+        <message>
+            <source>Problemas ao acessar o arquivo de impressão "%1"!</source>
+            <translation>Problems accessing the print file "%1"!</translation>
+        </message>
+        <message>
+            <source>Problemas ao ler o arquivo de impressão "%1"!</source>
+            <translation>Problems reading the print file "%1"!</translation>
+        </message>
+        <message>
+            <source>Problemas ao abrir a porta %1 da impressora !</source>
+            <translation>Problems opening printer port %1!</translation>
+        </message>
+        <message>
+            <source>Problemas ao enviar dados para a impressora !</source>
+            <translation>Problems sending data to the printer!</translation>
+        </message>
+        <message>
+            <source>Problemas ao fechar a conexão com a impressora !</source>
+            <translation>Problems closing the connection to the printer!</translation>
+        </message>
+        <message>
+            <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+            <translation>Problems opening the connection to printer port %1!</translation>
+        </message>
+        <message>
+            <source>O campo %1 do Layout Etiqueta (%2) está vazio. Por favor verifique.</source>
+            <translation>Field %1 of label layout (%2) is empty. Please check.</translation>
+        </message>
+        <message>
+            <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
+            <translation>Label layout (%1) not found. Please check.</translation>
+        </message>
+        <message>
+            <source>Código ZPL 203 dpi</source>
+            <translation>ZPL code 203 dpi</translation>
+        </message>
+        <message>
+            <source>Código ZPL 300 dpi</source>
+            <translation>ZPL code 300 dpi</translation>
+        </message>
+        <message>
+            <source>Código ZPL 600 dpi</source>
+            <translation>ZPL code 600 dpi</translation>
+        </message>
+        <message>
+            <source>Comando SQL</source>
+            <translation>SQL statement</translation>
+        </message>
+        <message>
+            <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+            <translation>Parameter (%1) given in the SQL of label layout (%2) is not provided by the printing routine</translation>
+        </message>
+        <message>
+            <source>Verifique a existência do Layout Informado(%1)!</source>
+            <translation>Check that the given layout (%1) exists!</translation>
+        </message>
+        <message>
+            <source>Não foi possível criar o arquivo de impressão da caixa %1</source>
+            <translation>Could not create the print file of box %1</translation>
+        </message>
+        <message>
+            <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+            <translation>The given layout (%1) is inactive! Please check!</translation>
+        </message>
+        <message>
+            <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: </source>
+            <translation>Label not printed, weigh the box again. Layout (%1) ! Parameters: </translation>
+        </message>
+        <message>
+            <source>Total parametros: %1</source>
+            <translation>Total parameters: %1</translation>
+        </message>
+        <message>
+            <source>Problemas ao gravar o arquivo de impressão "%1"!</source>
+            <translation>Problems writing the print file "%1"!</translation>
+        </message>
+        <message>
+            <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !&#xd;</source>
+            <translation>Error printing the label. Check the print layout!&#xd;</translation>
+        </message>
+        <message>
+            <source>&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
+            <translation>&#xd;&#xd;Technical error code =&gt; %1</translation>
+        </message>
+        <message>
+            <source>Impressora Padrão não localizada !&#xd;Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta "LPT1"!</source>
+            <translation>Default printer not found!&#xd;If there is no default printer, install one or print straight to the printer's port, choosing for example the port "LPT1"!</translation>
+        </message>
+        <message>
+            <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
+            <translation>Problems adding the job to the print queue!</translation>
+        </message>
+        <message>
+            <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
+            <translation>Problems transferring the job's data to the print queue!</translation>
+        </message>
+        <message>
+            <source>Problemas ao escalonar impressão na fila de Impressão!</source>
+            <translation>Problems scheduling the job in the print queue!</translation>
+        </message>
+        <message>
+            <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+            <translation>Attention: problems with parameter %1 with value %2 and data type %3</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeviceWarnings</name>
+        <message>
+            <source>.:: Advertência ::.</source>
+            <translation>.:: Warning ::.</translation>
+        </message>
+        <message>
+            <source>Porta de Comunicação parametrizada "%1" não existe ou está indisponível.</source>
+            <translation>The configured communication port "%1" does not exist or is unavailable.</translation>
+        </message>
+        <message>
+            <source>Não foi possível abrir a porta de comunicação "%1:%2&#xd;%3</source>
+            <translation>Could not open the communication port "%1:%2&#xd;%3</translation>
+        </message>
+        <message>
+            <source>Dispositivo desconhecido.&#xd;Entre em contato com o suporte técnico!</source>
+            <translation>Unknown device.&#xd;Contact technical support!</translation>
+        </message>
+        <message>
+            <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
+            <translation>Attention! Scale not found! Check that the scale is switched on and connected to the work station!!</translation>
+        </message>
+    </context>
+    <context>
+        <name>ClienteHttp</name>
+        <message>
+            <source>Resposta grande demais (mais de %1 KB)</source>
+            <translation>Answer too large (more than %1 KB)</translation>
+        </message>
+        <message>
+            <source>Tempo de leitura esgotado (%1 ms)</source>
+            <translation>Read time-out expired (%1 ms)</translation>
+        </message>
+    </context>
+    <context>
+        <name>ApplicationErrorHandler</name>
+        <message>
+            <source>Erro inesperado.</source>
+            <translation>Unexpected error.</translation>
+        </message>
+    </context>
+    <context>
+        <name>tMaroventApi</name>
+        <message>
+            <source>Chave "%1" do log de integração não é um número.</source>
+            <translation>Key "%1" of the integration log is not a number.</translation>
+        </message>
+        <message>
+            <source>Chave "%1" do log de integração não é uma data.</source>
+            <translation>Key "%1" of the integration log is not a date.</translation>
+        </message>
+        <message>
+            <source>Porta de comunicação não detectada na url MaroventAPI" Por favor verifique</source>
+            <translation>Communication port not found in the MaroventAPI url" Please check</translation>
+        </message>
+        <message>
+            <source>Recurso %1 não parametrizado na MaroventAPI! Por forvor verifique</source>
+            <translation>Resource %1 is not configured in the MaroventAPI! Please check</translation>
+        </message>
+        <message>
+            <source>Ordem de Compra Integração não Informada!</source>
+            <translation>Integration purchase order not given!</translation>
+        </message>
+        <message>
+            <source>Erro na requisição</source>
+            <translation>Request error</translation>
+        </message>
+    </context>
+    <context>
+        <name>ContingenciaMaroventAPI</name>
+        <message>
+            <source>Não foi possível ativar o modo Online, existe 1 log pendente</source>
+            <translation>Could not switch to Online mode, 1 log is pending</translation>
+        </message>
+        <message>
+            <source>Não foi possível ativar o modo Online, existem %1 logs pendentes</source>
+            <translation>Could not switch to Online mode, %1 logs are pending</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_MensagemPadrao</name>
+        <message>
+            <source>Mensagem</source>
+            <translation>Message</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>&amp;Sim</source>
+            <translation>&amp;Yes</translation>
+        </message>
+        <message>
+            <source>&amp;Não</source>
+            <translation>&amp;No</translation>
         </message>
     </context>
 </TS>

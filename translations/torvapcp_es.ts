@@ -156,6 +156,10 @@
             <source>Informação</source>
             <translation>Información</translation>
         </message>
+        <message>
+            <source>Banco de dados não encontrado.</source>
+            <translation>Base de datos no encontrada.</translation>
+        </message>
     </context>
     <context>
         <name>TF_ProducaoAutomatizada</name>
@@ -327,6 +331,10 @@
         <message>
             <source>A leitura anterior ainda não terminou; tente novamente.</source>
             <translation>La lectura anterior aún no ha terminado; inténtelo de nuevo.</translation>
+        </message>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
         </message>
     </context>
     <context>
@@ -2040,6 +2048,223 @@
         <message>
             <source>ERROR_9995: Tag referente ao servidor divergente ou não parametrizada</source>
             <translation>ERROR_9995: Tag del servidor divergente o no parametrizada</translation>
+        </message>
+    </context>
+    <context>
+        <name>Etiqueta</name>
+        <message>
+            <source>Etiquetas : 1 de %1</source>
+            <translation>Etiquetas : 1 de %1</translation>
+        </message>
+        <message>
+            <source>Etiquetas Impressas: %1 de %2</source>
+            <translation>Etiquetas impresas: %1 de %2</translation>
+        </message>
+        <message>
+            <source>Problemas com a impressão da Etiqueta Pallet!</source>
+            <translation>¡Problemas con la impresión de la etiqueta de pallet!</translation>
+        </message>
+        <message>
+            <source>Problemas ao acessar o arquivo de impressão "%1"!</source>
+            <translation>¡Problemas al acceder al archivo de impresión "%1"!</translation>
+        </message>
+        <message>
+            <source>Problemas ao ler o arquivo de impressão "%1"!</source>
+            <translation>¡Problemas al leer el archivo de impresión "%1"!</translation>
+        </message>
+        <message>
+            <source>Problemas ao abrir a porta %1 da impressora !</source>
+            <translation>¡Problemas al abrir el puerto %1 de la impresora!</translation>
+        </message>
+        <message>
+            <source>Problemas ao enviar dados para a impressora !</source>
+            <translation>¡Problemas al enviar datos a la impresora!</translation>
+        </message>
+        <message>
+            <source>Problemas ao fechar a conexão com a impressora !</source>
+            <translation>¡Problemas al cerrar la conexión con la impresora!</translation>
+        </message>
+        <message>
+            <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+            <translation>¡Problemas al abrir la conexión con el puerto %1 de la impresora!</translation>
+        </message>
+        <message>
+            <source>O campo %1 do Layout Etiqueta (%2) está vazio. Por favor verifique.</source>
+            <translation>El campo %1 del layout de etiqueta (%2) está vacío. Por favor verifique.</translation>
+        </message>
+        <message>
+            <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
+            <translation>Layout de etiqueta (%1) no encontrado. Por favor verifique.</translation>
+        </message>
+        <message>
+            <source>Código ZPL 203 dpi</source>
+            <translation>Código ZPL 203 dpi</translation>
+        </message>
+        <message>
+            <source>Código ZPL 300 dpi</source>
+            <translation>Código ZPL 300 dpi</translation>
+        </message>
+        <message>
+            <source>Código ZPL 600 dpi</source>
+            <translation>Código ZPL 600 dpi</translation>
+        </message>
+        <message>
+            <source>Comando SQL</source>
+            <translation>Comando SQL</translation>
+        </message>
+        <message>
+            <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+            <translation>Parámetro (%1) informado en el SQL del layout de etiqueta (%2) no previsto en la rutina de impresión</translation>
+        </message>
+        <message>
+            <source>Verifique a existência do Layout Informado(%1)!</source>
+            <translation>¡Verifique la existencia del layout informado (%1)!</translation>
+        </message>
+        <message>
+            <source>Não foi possível criar o arquivo de impressão da caixa %1</source>
+            <translation>No fue posible crear el archivo de impresión de la caja %1</translation>
+        </message>
+        <message>
+            <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+            <translation>¡El layout informado (%1) está inactivo! ¡Por favor, verifique!</translation>
+        </message>
+        <message>
+            <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: </source>
+            <translation>Etiqueta no impresa, haga el pesaje nuevamente. Layout (%1) ! Parámetros: </translation>
+        </message>
+        <message>
+            <source>Total parametros: %1</source>
+            <translation>Total de parámetros: %1</translation>
+        </message>
+        <message>
+            <source>Problemas ao gravar o arquivo de impressão "%1"!</source>
+            <translation>¡Problemas al grabar el archivo de impresión "%1"!</translation>
+        </message>
+        <message>
+            <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !&#xd;</source>
+            <translation>Error al imprimir la etiqueta. ¡Verifique el layout de impresión!&#xd;</translation>
+        </message>
+        <message>
+            <source>&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
+            <translation>&#xd;&#xd;Código técnico del error =&gt; %1</translation>
+        </message>
+        <message>
+            <source>Impressora Padrão não localizada !&#xd;Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta "LPT1"!</source>
+            <translation>¡Impresora predeterminada no encontrada!&#xd;Si no existe una impresora predeterminada, instale una o imprima directamente en el puerto de la impresora seleccionando, por ejemplo, el puerto "LPT1"!</translation>
+        </message>
+        <message>
+            <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
+            <translation>¡Problemas al agregar la impresión a la cola de impresión!</translation>
+        </message>
+        <message>
+            <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
+            <translation>¡Problemas al transferir los datos de la impresión a la cola de impresión!</translation>
+        </message>
+        <message>
+            <source>Problemas ao escalonar impressão na fila de Impressão!</source>
+            <translation>¡Problemas al programar la impresión en la cola de impresión!</translation>
+        </message>
+        <message>
+            <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+            <translation>Atención: problemas en el parámetro %1 con valor %2 y tipo de datos %3</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeviceWarnings</name>
+        <message>
+            <source>.:: Advertência ::.</source>
+            <translation>.:: Advertencia ::.</translation>
+        </message>
+        <message>
+            <source>Porta de Comunicação parametrizada "%1" não existe ou está indisponível.</source>
+            <translation>El puerto de comunicación configurado "%1" no existe o no está disponible.</translation>
+        </message>
+        <message>
+            <source>Não foi possível abrir a porta de comunicação "%1:%2&#xd;%3</source>
+            <translation>No fue posible abrir el puerto de comunicación "%1:%2&#xd;%3</translation>
+        </message>
+        <message>
+            <source>Dispositivo desconhecido.&#xd;Entre em contato com o suporte técnico!</source>
+            <translation>Dispositivo desconocido.&#xd;¡Póngase en contacto con el soporte técnico!</translation>
+        </message>
+        <message>
+            <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
+            <translation>¡Atención! ¡Balanza no encontrada! ¡Verifique que la balanza esté encendida y conectada a la estación de trabajo!</translation>
+        </message>
+    </context>
+    <context>
+        <name>ClienteHttp</name>
+        <message>
+            <source>Resposta grande demais (mais de %1 KB)</source>
+            <translation>Respuesta demasiado grande (más de %1 KB)</translation>
+        </message>
+        <message>
+            <source>Tempo de leitura esgotado (%1 ms)</source>
+            <translation>Tiempo de lectura agotado (%1 ms)</translation>
+        </message>
+    </context>
+    <context>
+        <name>ApplicationErrorHandler</name>
+        <message>
+            <source>Erro inesperado.</source>
+            <translation>Error inesperado.</translation>
+        </message>
+    </context>
+    <context>
+        <name>tMaroventApi</name>
+        <message>
+            <source>Chave "%1" do log de integração não é um número.</source>
+            <translation>La clave "%1" del log de integración no es un número.</translation>
+        </message>
+        <message>
+            <source>Chave "%1" do log de integração não é uma data.</source>
+            <translation>La clave "%1" del log de integración no es una fecha.</translation>
+        </message>
+        <message>
+            <source>Porta de comunicação não detectada na url MaroventAPI" Por favor verifique</source>
+            <translation>Puerto de comunicación no detectado en la url MaroventAPI" Por favor verifique</translation>
+        </message>
+        <message>
+            <source>Recurso %1 não parametrizado na MaroventAPI! Por forvor verifique</source>
+            <translation>¡Recurso %1 no configurado en la MaroventAPI! Por favor verifique</translation>
+        </message>
+        <message>
+            <source>Ordem de Compra Integração não Informada!</source>
+            <translation>¡Orden de compra de integración no informada!</translation>
+        </message>
+        <message>
+            <source>Erro na requisição</source>
+            <translation>Error en la solicitud</translation>
+        </message>
+    </context>
+    <context>
+        <name>ContingenciaMaroventAPI</name>
+        <message>
+            <source>Não foi possível ativar o modo Online, existe 1 log pendente</source>
+            <translation>No fue posible activar el modo Online, existe 1 log pendiente</translation>
+        </message>
+        <message>
+            <source>Não foi possível ativar o modo Online, existem %1 logs pendentes</source>
+            <translation>No fue posible activar el modo Online, existen %1 logs pendientes</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_MensagemPadrao</name>
+        <message>
+            <source>Mensagem</source>
+            <translation>Mensaje</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>&amp;Sim</source>
+            <translation>&amp;Sí</translation>
+        </message>
+        <message>
+            <source>&amp;Não</source>
+            <translation>&amp;No</translation>
         </message>
     </context>
 </TS>

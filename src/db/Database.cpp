@@ -956,6 +956,8 @@ QSqlDatabase Database::openQtConnection(const QStringList &params, const QString
                                  .arg(SqliteConnectionSetup::BusyTimeoutMs));
     }
     db.setDatabaseName(paramValue(params, QStringLiteral("DATABASE"), {}));
+    if (kind == Dialect::Kind::SQLite)
+        SqliteConnectionSetup::createOwnerOnly(db.databaseName());
     if (!db.open()) {
         QString why = db.lastError().text().trimmed();
         if (why.isEmpty())

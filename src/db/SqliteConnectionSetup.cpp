@@ -4,10 +4,15 @@
 #include "Dialect.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +40,17 @@ QString schemaFilePath(const QString &mainFile, const QString &schema)
     return info.dir().filePath(name);
 }
 
+void createOwnerOnly(const QString &path)
+{
+    if (path.isEmpty() || path == QLatin1String(":memory:")
+        || path.startsWith(QLatin1String("file:")))
+        return;
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 void apply(QSqlDatabase &db)
 {
     run(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
@@ -55,6 +71,7 @@ void apply(QSqlDatabase &db)
         if (attached.contains(schema))
             continue;
         QString path = schemaFilePath(mainFile, schema);
+        createOwnerOnly(path);
         path.replace(QLatin1Char('\''), QStringLiteral("''"));
         run(db, QStringLiteral("ATTACH DATABASE '%1' AS %2").arg(path, schema));
     }

@@ -14,6 +14,11 @@ void apply(QSqlDatabase &db);
 // "dir/plant.db" -> "dir/plant.torva_pcp.db"; in-memory databases stay in memory.
 QString schemaFilePath(const QString &mainFile, const QString &schema);
 
+// Creates a database file that does not exist yet readable and writable by its owner only
+// (the files hold the integration's credentials; SQLite gives its journals the same mode).
+// Existing files, memory databases and URIs are left alone.
+void createOwnerOnly(const QString &path);
+
 constexpr int BusyTimeoutMs = 10000;
 
 // Starts a write transaction: the write lock is taken up front and writers wait for each

@@ -2,35 +2,52 @@
 
 #include "framework/DialogService.h"
 
+#include <QCoreApplication>
+
 namespace DeviceWarnings {
+
+namespace {
+
+// Device warnings are raised by plain routines, outside any window.
+QString texto(const char *fonte)
+{
+    return QCoreApplication::translate("DeviceWarnings", fonte);
+}
+
+} // namespace
 
 QString caption()
 {
-    return QStringLiteral(".:: Advertência ::.");
+    return texto(QT_TRANSLATE_NOOP("DeviceWarnings", ".:: Advertência ::."));
 }
 
 QString portaInexistente(const QString &porta)
 {
-    return QStringLiteral("Porta de Comunicação parametrizada \"%1\" não existe ou está "
-                          "indisponível.")
+    return texto(QT_TRANSLATE_NOOP("DeviceWarnings",
+                                   "Porta de Comunicação parametrizada \"%1\" não existe ou está "
+                                   "indisponível."))
         .arg(porta);
 }
 
 QString falhaAberturaRede(const QString &endereco, int porta, const QString &erro)
 {
-    return QStringLiteral("Não foi possível abrir a porta de comunicação \"") + endereco
-           + QLatin1Char(':') + QString::number(porta) + QLatin1Char('\r') + erro;
+    return texto(QT_TRANSLATE_NOOP("DeviceWarnings",
+                                   "Não foi possível abrir a porta de comunicação \"%1:%2\r%3"))
+        .arg(endereco, QString::number(porta), erro);
 }
 
 QString dispositivoDesconhecido()
 {
-    return QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");
+    return texto(QT_TRANSLATE_NOOP("DeviceWarnings",
+                                   "Dispositivo desconhecido.\rEntre em contato com o suporte "
+                                   "técnico!"));
 }
 
 QString balancaNaoLocalizada()
 {
-    return QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada "
-                          "e conectada na Estação de Trabalho!!");
+    return texto(QT_TRANSLATE_NOOP("DeviceWarnings",
+                                   "Atenção! Balança não localizada! Verifique se a Balança está "
+                                   "ligada e conectada na Estação de Trabalho!!"));
 }
 
 void mostrar(const QString &texto)

@@ -3,10 +3,12 @@
 #include "DialogService.h"
 #include "db/DbError.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QString>
 #include <atomic>
+#include <stdexcept>
 
 namespace {
 
@@ -72,4 +74,10 @@ void ApplicationErrorHandler::handle(const std::exception &error)
         }
     }
     DialogService::error(messageOf(error));
+}
+
+void ApplicationErrorHandler::handleUnknown()
+{
+    handle(std::runtime_error(
+        QCoreApplication::translate("ApplicationErrorHandler", "Erro inesperado.").toStdString()));
 }

@@ -20,6 +20,8 @@ public:
 
     // Shows one exception through the translator (or the plain box).
     static void handle(const std::exception &error);
+    // Something thrown that is no std::exception: shown as an unexpected error.
+    static void handleUnknown();
 
     template <typename Body>
     static void guard(Body &&body)
@@ -28,6 +30,9 @@ public:
             body();
         } catch (const std::exception &e) {
             handle(e);
+        } catch (...) {
+            // Nothing may leave an event handler: Qt's event loop cannot unwind it.
+            handleUnknown();
         }
     }
 };

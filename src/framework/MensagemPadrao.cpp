@@ -47,7 +47,7 @@ TSomErro::Resultado TSomErro::Tocar() const
 TF_MensagemPadrao::TF_MensagemPadrao(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_MensagemPadrao"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowTitle(tr("Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowStaysOnTopHint);
     setMinimumSize(600, 250);
@@ -59,12 +59,12 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget *parent) : QDialog(parent)
     lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
 
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk = new QPushButton(tr("Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnSim = new QPushButton(QStringLiteral("&Sim"), this);
+    btnSim = new QPushButton(tr("&Sim"), this);
     btnSim->setObjectName(QStringLiteral("btnSim"));
-    btnNao = new QPushButton(QStringLiteral("&Não"), this);
+    btnNao = new QPushButton(tr("&Não"), this);
     btnNao->setObjectName(QStringLiteral("btnNao"));
     connect(btnOk, &QPushButton::clicked, this, [this]() { done(DialogService::Ok); });
     connect(btnSim, &QPushButton::clicked, this, [this]() { done(DialogService::Yes); });

@@ -119,7 +119,13 @@ void TNumEdit::mousePressEvent(QMouseEvent *event)
 void TNumEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (inRange()) {
+    // Only a move to another control of this window is checked: going to another window or
+    // opening a pop-up menu must not pull the focus back here.
+    const QWidget *next = QApplication::focusWidget();
+    const bool otherControlHere = next && next != this && next->window() == window()
+                                  && event->reason() != Qt::ActiveWindowFocusReason
+                                  && event->reason() != Qt::PopupFocusReason;
+    if (!otherControlHere || inRange()) {
         update();
         return;
     }

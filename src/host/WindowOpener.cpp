@@ -80,6 +80,10 @@ void WindowOpener::open(const QString &className, bool modal)
         ApplicationErrorHandler::handle(e);
         if (!modal && window)
             window->deleteLater();
+    } catch (...) {
+        ApplicationErrorHandler::handleUnknown();
+        if (!modal && window)
+            window->deleteLater();
     }
     if (modal)
         delete window.data();

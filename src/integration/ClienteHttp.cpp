@@ -1,5 +1,6 @@
 #include "ClienteHttp.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -7,8 +8,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-ClienteHttp::ClienteHttp(int tempoLimiteLeituraMs, QObject *parent)
-    : QObject(parent), m_tempoLimiteLeituraMs(tempoLimiteLeituraMs)
+ClienteHttp::ClienteHttp(int tempoLimiteMs, QObject *parent)
+    : QObject(parent), m_tempoLimiteMs(tempoLimiteMs)
 {
 }
 
@@ -40,29 +41,48 @@ RespostaHttp ClienteHttp::enviar(const QByteArray &metodo, const QUrl &url,
     QTimer limite;
     limite.setSingleShot(true);
     bool esgotado = false;
+    bool grandeDemais = false;
+    QByteArray lido;
     connect(&limite, &QTimer::timeout, &espera, [&] {
         esgotado = true;
         resposta->abort();
     });
-    // Read time-out: any data moving restarts it.
-    const auto ativo = [&] { limite.start(m_tempoLimiteLeituraMs); };
-    connect(resposta, &QNetworkReply::downloadProgress, &limite, ativo);
-    connect(resposta, &QNetworkReply::uploadProgress, &limite, ativo);
+    // Read as it arrives, so an endless answer never piles up in memory.
+    const auto ler = [&] {
+        if (grandeDemais)
+            return;
+        lido += resposta->readAll();
+        if (lido.size() > tamanhoMaximoResposta) {
+            grandeDemais = true;
+            lido.clear();
+            resposta->abort();
+        }
+    };
+    connect(resposta, &QNetworkReply::readyRead, &espera, ler);
     connect(resposta, &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    limite.start(m_tempoLimiteLeituraMs);
+    // The limit bounds the whole request: a server trickling bytes does not extend it.
+    limite.start(m_tempoLimiteMs);
     if (!resposta->isFinished())
         espera.exec();
     limite.stop();
+    if (!esgotado)
+        ler();
 
     RespostaHttp r;
     r.status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (esgotado) {
+    if (grandeDemais) {
         r.status = 0;
-        r.erro = QStringLiteral("Tempo de leitura esgotado (%1 ms)").arg(m_tempoLimiteLeituraMs);
+        r.erro = QCoreApplication::translate("ClienteHttp",
+                                             "Resposta grande demais (mais de %1 KB)")
+                     .arg(tamanhoMaximoResposta / 1024);
+    } else if (esgotado) {
+        r.status = 0;
+        r.erro = QCoreApplication::translate("ClienteHttp", "Tempo de leitura esgotado (%1 ms)")
+                     .arg(m_tempoLimiteMs);
     } else if (r.status == 0) {
         r.erro = resposta->errorString();
     } else {
-        r.corpo = resposta->readAll();
+        r.corpo = lido;
     }
     delete resposta;
     emit aguardandoResposta(false);

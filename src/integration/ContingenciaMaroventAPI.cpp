@@ -201,11 +201,10 @@ void ContingenciaMaroventAPI::ativarModoOnline()
     abrirLogs();
     const int restantes = pendentes();
     if (restantes == 1)
-        throw ErroIntegracao(QStringLiteral("Não foi possível ativar o modo Online, existe ")
-                             + QStringLiteral("1") + QStringLiteral(" log pendente"));
+        throw ErroIntegracao(tr("Não foi possível ativar o modo Online, existe 1 log pendente"));
     if (restantes > 1)
-        throw ErroIntegracao(QStringLiteral("Não foi possível ativar o modo Online, existem ")
-                             + QString::number(restantes) + QStringLiteral(" logs pendentes"));
+        throw ErroIntegracao(tr("Não foi possível ativar o modo Online, existem %1 logs pendentes")
+                                 .arg(restantes));
 
     Query &c = *QMaroventAPIContingencia;
     try {

@@ -41,7 +41,7 @@ TF_LinhaProducaoDetalheMaroventAPIContingencia::TF_LinhaProducaoDetalheMaroventA
                    | Qt::WindowMinimizeButtonHint);
     Database *db = dataBase ? dataBase : Database::find(QStringLiteral("Data_Base"));
     if (!db)
-        throw DbError(QStringLiteral("Banco de dados não encontrado."));
+        throw DbError(tr("Banco de dados não encontrado."));
     m_contingencia = new ContingenciaMaroventAPI(db, this);
     criarControles();
     retraduzir();

@@ -4,6 +4,7 @@
 #include "DataSetParaJson.h"
 #include "ErroIntegracao.h"
 #include "JsonOrdenado.h"
+#include "MascaraCredenciais.h"
 #include "TDMMaroventAPI.h"
 
 #include "db/Database.h"
@@ -89,16 +90,16 @@ double lerChaveNumero(const QString &chave)
     const double l = QLocale().toDouble(chave.trimmed(), &ok);
     if (ok)
         return l;
-    throw ErroIntegracao(QStringLiteral("Chave \"%1\" do log de integração não é um número.")
-                             .arg(chave));
+    throw ErroIntegracao(
+        tMaroventApi::tr("Chave \"%1\" do log de integração não é um número.").arg(chave));
 }
 
 QDateTime lerChaveData(const QString &chave)
 {
     const QDate data = QDate::fromString(chave.trimmed(), formatoChaveData);
     if (!data.isValid())
-        throw ErroIntegracao(QStringLiteral("Chave \"%1\" do log de integração não é uma data.")
-                                 .arg(chave));
+        throw ErroIntegracao(
+            tMaroventApi::tr("Chave \"%1\" do log de integração não é uma data.").arg(chave));
     return QDateTime(data, QTime(0, 0));
 }
 
@@ -149,8 +150,8 @@ void tMaroventApi::carregarConfiguracao()
     FHost = segundo > 0 ? url.left(segundo) : QString();
     const QString porta = url.mid(segundo + 1);
     if (!lerPorta(porta, FPorta))
-        throw ErroIntegracao(QStringLiteral("Porta de comunicação não detectada na url "
-                                            "MaroventAPI\" Por favor verifique"));
+        throw ErroIntegracao(
+            tr("Porta de comunicação não detectada na url MaroventAPI\" Por favor verifique"));
     FUsuario = q.fieldByName(QStringLiteral("usuario")).asString();
     FSenha = q.fieldByName(QStringLiteral("senha")).asString();
 }
@@ -176,9 +177,9 @@ bool tMaroventApi::buscarRecurso(const QString &nomeRecurso)
                            QStringLiteral("  WHERE Upper(A.NOME) = 'MAROVENTAPI'")});
     api.open();
     if (!api.isEmpty())
-        throw ErroIntegracao(QStringLiteral("Recurso ") + nomeRecurso
-                             + QStringLiteral(" não parametrizado na MaroventAPI! Por forvor "
-                                              "verifique"));
+        throw ErroIntegracao(
+            tr("Recurso %1 não parametrizado na MaroventAPI! Por forvor verifique")
+                .arg(nomeRecurso));
     return false;
 }
 
@@ -211,7 +212,7 @@ TResultado tMaroventApi::integrarRecebimentoGado(double id_ordem_compra_gado, tO
     if (linha.isEmpty() || !UtilizaIntegracaoApi(linha))
         return {};
     if (linha.fieldByName(QStringLiteral("id_ordem_compra_integracao")).isNull())
-        throw ErroIntegracao(QStringLiteral("Ordem de Compra Integração não Informada!"));
+        throw ErroIntegracao(tr("Ordem de Compra Integração não Informada!"));
     setarModoOperacao(linha);
     buscarContingencia(linha.fieldByName(QStringLiteral("id_linha_producao")).value());
     return operacao == tOperacao::tInsere ? enviarRecebimento(id_ordem_compra_gado)
@@ -403,6 +404,8 @@ TResultado tMaroventApi::executar(const QString &recurso, const QByteArray &meto
     if (FModoOperacao == tModoOperacao::tonline)
         resposta = enviarRequisicao(metodo, envio);
     TResultado r = tratarRetorno(resposta);
+    // A status member may spell the credentials in escapes the raw answer's mask missed.
+    r.mensagemRetorno = semCredenciais(r.mensagemRetorno);
     r.jsonEnvio = QString::fromUtf8(envio);
     gravarLog(identificador, chave, r);
     if (!r.result && !r.mensagemRetorno.isEmpty())
@@ -422,7 +425,7 @@ QString tMaroventApi::enviarRequisicao(const QByteArray &metodo, const QByteArra
         const std::unique_ptr<ClienteHttp> cliente = std::move(FHttpClient);
         resposta = cliente->enviar(metodo, url, corpo, FUsuario, FSenha);
     }
-    const QString erro = QStringLiteral("Erro na requisição") + FServico;
+    const QString erro = tr("Erro na requisição") + FServico;
     if (resposta.erroHttp())
         return semCredenciais(erro + QString::fromUtf8(resposta.corpo));
     if (resposta.semResposta())
@@ -496,15 +499,7 @@ void tMaroventApi::gravarLog(const QString &identificador, const QString &chave,
     q.execSQL();
 }
 
-QString tMaroventApi::semCredenciais(QString texto) const
+QString tMaroventApi::semCredenciais(const QString &texto) const
 {
-    if (FSenha.isEmpty())
-        return texto;
-    const QString oculto = QStringLiteral("****");
-    const QByteArray token = ClienteHttp::autenticacaoBasica(FUsuario, FSenha).mid(6);
-    texto.replace(QString::fromLatin1(token), oculto);
-    // Very short passwords would blank out ordinary text; the header token is still hidden.
-    if (FSenha.size() >= 4)
-        texto.replace(FSenha, oculto);
-    return texto;
+    return MascaraCredenciais(FUsuario, FSenha).aplicar(texto);
 }

@@ -34,7 +34,7 @@ public:
     // Replays the operation of one log entry online.
     TResultado resolverIntegracao(double id_log);
 
-    // Read time-out of a request (120000 ms unless changed).
+    // Time-limit of a whole request (120000 ms unless changed).
     void setTempoLimiteLeitura(int ms) { m_tempoLimiteLeitura = ms; }
     int tempoLimiteLeitura() const { return m_tempoLimiteLeitura; }
 
@@ -79,7 +79,7 @@ private:
     TResultado tratarRetorno(const QString &resposta) const;
     void gravarLog(const QString &identificador, const QString &chave, const TResultado &r);
     // Service texts may echo what they were sent; the credentials never reach the log.
-    QString semCredenciais(QString texto) const;
+    QString semCredenciais(const QString &texto) const;
 
     Database *FDataBase = nullptr;
     tModoOperacao FModoOperacao = tModoOperacao::tonline;

@@ -2,6 +2,7 @@
 
 #include "labels/BloqueioImpressao.h"
 #include "labels/NumeroCaixa.h"
+#include "labels/TextoEtiqueta.h"
 #include "labels/ThreadPrincipal.h"
 
 #include "db/Query.h"
@@ -174,7 +175,9 @@ void TGeraEtiquetaTesteira::FeedbackInicio()
         ExecutarNaThreadPrincipal([this, pedidas]() {
             if (QStatusBar *barra = etiqueta.BarraStatus.data()) {
                 barra->clearMessage();
-                barra->showMessage(QStringLiteral("Etiquetas : 1 de ") + QString::number(pedidas));
+                barra->showMessage(
+                    TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "Etiquetas : 1 de %1"))
+                        .arg(pedidas));
             }
         });
     }
@@ -209,9 +212,10 @@ void TGeraEtiquetaTesteira::FeedbackEtiqueta()
     if (!etiqueta.BarraStatus.isNull()) {
         ExecutarNaThreadPrincipal([this, iteracao, total]() {
             if (QStatusBar *barra = etiqueta.BarraStatus.data())
-                barra->showMessage(QStringLiteral("Etiquetas Impressas: ")
-                                   + QString::number(iteracao) + QStringLiteral(" de ")
-                                   + QString::number(total));
+                barra->showMessage(
+                    TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "Etiquetas Impressas: %1 de %2"))
+                        .arg(iteracao)
+                        .arg(total));
         });
     }
     if (etiqueta.Q_Rastreabilidade)
@@ -220,8 +224,10 @@ void TGeraEtiquetaTesteira::FeedbackEtiqueta()
         ExecutarNaThreadPrincipal([&]() { reabrir(etiqueta.Q_Resumo); });
     if (etiqueta.Q_BuscaPallet) {
         if (!ExecutarNaThreadPrincipal([&]() { reabrir(etiqueta.Q_BuscaPallet); }))
-            ExibirMensagem(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20,
-                           true);
+            ExibirMensagem(
+                TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta",
+                                                "Problemas com a impressão da Etiqueta Pallet!")),
+                20, true);
     }
     if (!etiqueta.Q_SaldoProducao)
         return;

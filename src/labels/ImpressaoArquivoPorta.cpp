@@ -3,6 +3,7 @@
 #include "labels/DispositivoTexto.h"
 #include "labels/SaidaImpressora.h"
 #include "labels/SpoolerCups.h"
+#include "labels/TextoEtiqueta.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -39,26 +40,33 @@ bool ImprimirArquivoPorta(const QString &arquivo, const QString &porta,
         return true;
 
     QFile entrada(arquivo);
-    const QString citado = QStringLiteral(" \"") + arquivo + QStringLiteral("\"!");
     if (!entrada.open(QIODevice::ReadOnly))
-        return falhou(QStringLiteral("Problemas ao acessar o arquivo de impressão") + citado);
+        return falhou(TextoEtiqueta(QT_TRANSLATE_NOOP(
+                                        "Etiqueta", "Problemas ao acessar o arquivo de impressão"
+                                                    " \"%1\"!"))
+                          .arg(arquivo));
     QString texto;
     if (!LerLinhasJuntas(entrada, texto))
-        return falhou(QStringLiteral("Problemas ao ler o arquivo de impressão") + citado);
+        return falhou(TextoEtiqueta(QT_TRANSLATE_NOOP(
+                                        "Etiqueta", "Problemas ao ler o arquivo de impressão"
+                                                    " \"%1\"!"))
+                          .arg(arquivo));
+    const QString portaFalhou = TextoEtiqueta(QT_TRANSLATE_NOOP(
+                                                  "Etiqueta",
+                                                  "Problemas ao abrir a porta %1 da impressora !"))
+                                    .arg(porta);
     entrada.close();
 
     if (texto.isEmpty())
         return false;
     if (porta.toUpper() == QLatin1String("GENERIC")) {
         if (ImprimirTextoRaw(porta, texto) != 0)
-            return falhou(QStringLiteral("Problemas ao abrir a porta ") + porta
-                          + QStringLiteral(" da impressora !"));
+            return falhou(portaFalhou);
         return false;
     }
     if (porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN")) {
         if (!ImprimirNoDispositivoTexto(texto + QStringLiteral("\r\n")))
-            return falhou(QStringLiteral("Problemas ao abrir a porta ") + porta
-                          + QStringLiteral(" da impressora !"));
+            return falhou(portaFalhou);
         return false;
     }
     QStringEncoder codificador(QStringConverter::System);
@@ -67,13 +75,16 @@ bool ImprimirArquivoPorta(const QString &arquivo, const QString &porta,
     case FalhaPorta::Nenhuma:
         return false;
     case FalhaPorta::Abrir:
-        return falhou(QStringLiteral("Problemas ao abrir a porta ") + porta
-                      + QStringLiteral(" da impressora !"));
+        return falhou(portaFalhou);
     case FalhaPorta::Enviar:
-        return falhou(QStringLiteral("Problemas ao enviar dados para a impressora !"));
+        return falhou(TextoEtiqueta(
+            QT_TRANSLATE_NOOP("Etiqueta", "Problemas ao enviar dados para a impressora !")));
     case FalhaPorta::Fechar:
-        return falhou(QStringLiteral("Problemas ao fechar a conexão com a impressora !"));
+        return falhou(TextoEtiqueta(
+            QT_TRANSLATE_NOOP("Etiqueta", "Problemas ao fechar a conexão com a impressora !")));
     }
-    return falhou(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta
-                  + QStringLiteral(" da impressora !"));
+    return falhou(TextoEtiqueta(QT_TRANSLATE_NOOP(
+                                    "Etiqueta", "Problemas ao abrir conexão com a porta %1 da "
+                                                "impressora !"))
+                      .arg(porta));
 }

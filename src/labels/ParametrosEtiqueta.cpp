@@ -3,6 +3,7 @@
 #include "labels/ErroEtiqueta.h"
 #include "labels/PreenchimentoTemplate.h"
 #include "labels/SaidaImpressora.h"
+#include "labels/TextoEtiqueta.h"
 
 #include "db/Query.h"
 #include "framework/CompanyFunctions.h"
@@ -31,8 +32,9 @@ QString ResolucaoEstacao()
 
 QString MensagemCampoVazio(const QString &campo, const QString &id)
 {
-    return QStringLiteral("O campo ") + campo + QStringLiteral(" do Layout Etiqueta (") + id
-           + QStringLiteral(") está vazio. Por favor verifique.");
+    return TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "O campo %1 do Layout Etiqueta (%2) está "
+                                                       "vazio. Por favor verifique."))
+        .arg(campo, id);
 }
 
 QString TextoValor(const QVariant &v)
@@ -140,23 +142,27 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(const QString &portaImpress
     layout.setParam(QStringLiteral("id_layout_exp"), idLayout);
     layout.open();
     if (layout.isEmpty())
-        throw ErroEtiqueta(QStringLiteral("Layout Etiqueta (") + id
-                           + QStringLiteral(") não localizado. Por favor verifique."));
+        throw ErroEtiqueta(TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "Layout Etiqueta (%1) não "
+                                                                       "localizado. Por favor "
+                                                                       "verifique."))
+                               .arg(id));
 
     const QString sqlLayout = layout.field(0).asString();
     const QString modelos[3] = {layout.field(1).asString(), layout.field(2).asString(),
                                 layout.field(3).asString()};
-    static const char *const nomesCampo[3] = {"Código ZPL 203 dpi", "Código ZPL 300 dpi",
-                                              "Código ZPL 600 dpi"};
+    static const char *const nomesCampo[3] = {QT_TRANSLATE_NOOP("Etiqueta", "Código ZPL 203 dpi"),
+                                              QT_TRANSLATE_NOOP("Etiqueta", "Código ZPL 300 dpi"),
+                                              QT_TRANSLATE_NOOP("Etiqueta", "Código ZPL 600 dpi")};
     if (sqlLayout.trimmed().isEmpty())
-        throw ErroEtiqueta(MensagemCampoVazio(QStringLiteral("Comando SQL"), id));
+        throw ErroEtiqueta(
+            MensagemCampoVazio(TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "Comando SQL")), id));
 
     QString modelo;
     for (int i = 0; i < 3; ++i) {
         if (resolucao != QString::number(i + 1))
             continue;
         if (modelos[i].trimmed().isEmpty())
-            throw ErroEtiqueta(MensagemCampoVazio(QString::fromUtf8(nomesCampo[i]), id));
+            throw ErroEtiqueta(MensagemCampoVazio(TextoEtiqueta(nomesCampo[i]), id));
         modelo = modelos[i];
     }
 
@@ -167,19 +173,19 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(const QString &portaImpress
     const QStringList parametros = dados.paramNames();
     for (const QString &nome : parametros) {
         if (!GetParam(nome.toUpper()))
-            throw ErroEtiqueta(QStringLiteral("Parâmetro (") + nome
-                               + QStringLiteral(") informado no SQL do Layout de Etiqueta (") + id
-                               + QStringLiteral(") não previsto na Rotina de Impressão"));
+            throw ErroEtiqueta(TextoEtiqueta(QT_TRANSLATE_NOOP(
+                                             "Etiqueta", "Parâmetro (%1) informado no SQL do "
+                                                         "Layout de Etiqueta (%2) não previsto na "
+                                                         "Rotina de Impressão"))
+                                   .arg(nome, id));
     }
     // Values reach the statement only as bound parameters.
     for (const QString &nome : parametros) {
         const TParametrosEtiqueta *entrada = GetParam(nome.toUpper());
         QVariant valor;
         if (!ConverterValorParametro(entrada->valor, entrada->tipoDados, valor))
-            throw ErroEtiqueta(QStringLiteral("Atenção Problemas no parâmetro ") + nome
-                               + QStringLiteral(" com valor ") + TextoValor(entrada->valor)
-                               + QStringLiteral(" e tipo de dados ")
-                               + QString::number(int(entrada->tipoDados)));
+            throw ErroEtiqueta(MensagemParametroInvalido(nome, TextoValor(entrada->valor),
+                                                         int(entrada->tipoDados)));
         dados.setParam(nome, valor);
     }
     dados.open();

@@ -9,6 +9,7 @@
 #include "labels/ParametrosEtiqueta.h"
 #include "labels/SaidaImpressora.h"
 #include "labels/SpoolerCups.h"
+#include "labels/TextoEtiqueta.h"
 #include "labels/ValoresImpressao.h"
 
 #include "db/Database.h"
@@ -57,8 +58,10 @@ bool TGeraEtiquetaTesteira::ProcessarImpressaoEtiqueta(bool secundaria)
     layout.setParam(QStringLiteral("id_layout"), idLayout);
     layout.open();
     if (layout.isEmpty()) {
-        ExibirMensagem(QStringLiteral("Verifique a existência do Layout Informado(")
-                           + TextoIdLayout(idLayout) + QStringLiteral(")!"),
+        ExibirMensagem(TextoEtiqueta(QT_TRANSLATE_NOOP(
+                                         "Etiqueta", "Verifique a existência do Layout "
+                                                     "Informado(%1)!"))
+                           .arg(TextoIdLayout(idLayout)),
                        20, true);
         m_abandonar = true;
         etiquetaImpressa = false;
@@ -119,13 +122,15 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutAntigo(double idLayout, const QVariant
     try {
         arquivo = CriarArquivoEtiqueta(etiqueta.numeroCaixa);
         if (arquivo.isNull())
-            throw ErroEtiqueta(QStringLiteral("Não foi possível criar o arquivo de impressão da "
-                                              "caixa ") +
-                               etiqueta.numeroCaixa);
+            throw ErroEtiqueta(TextoEtiqueta(QT_TRANSLATE_NOOP(
+                                             "Etiqueta", "Não foi possível criar o arquivo de "
+                                                         "impressão da caixa %1"))
+                                   .arg(etiqueta.numeroCaixa));
         if (ativo.isValid() && !ativo.isNull() && ativo.toInt() == 0) {
-            const QString inativo = QStringLiteral("O Layout Informado(") +
-                                    TextoIdLayout(idLayout) +
-                                    QStringLiteral(") encontra-se inativo! Por favor, verifique!");
+            const QString inativo =
+                TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "O Layout Informado(%1) encontra-se "
+                                                            "inativo! Por favor, verifique!"))
+                    .arg(TextoIdLayout(idLayout));
             ExibirMensagem(inativo, 20, true);
             throw ErroEtiqueta(inativo);
         }
@@ -173,16 +178,23 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutAntigo(double idLayout, const QVariant
         saida.open();
 
         if (saida.isEmpty()) {
-            QString texto =
-                QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") +
-                TextoIdLayout(idLayout) + QStringLiteral(") ! Parametros: ");
+            // The operator reads it in the session's language; the lot's record keeps the
+            // Portuguese text the plant's reports read.
+            const char *const cabecalho = QT_TRANSLATE_NOOP(
+                "Etiqueta", "Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! "
+                            "Parametros: ");
+            const char *const total = QT_TRANSLATE_NOOP("Etiqueta", "Total parametros: %1");
+            QString valores;
             const QStringList nomes = saida.paramNames();
             for (const QString &nome : nomes)
-                texto += nome + QStringLiteral(" = ") + TextoParametro(saida.param(nome).value())
-                         + QLatin1Char('\r');
-            texto += QStringLiteral("Total parametros: ") + QString::number(nomes.size());
-            ExibirMensagem(texto, 20, true);
-            CancelarLoteEntrada(QStringLiteral("02-") + texto);
+                valores += nome + QStringLiteral(" = ") + TextoParametro(saida.param(nome).value())
+                           + QLatin1Char('\r');
+            const auto montar = [&](const QString &c, const QString &t) {
+                return c.arg(TextoIdLayout(idLayout)) + valores + t.arg(nomes.size());
+            };
+            ExibirMensagem(montar(TextoEtiqueta(cabecalho), TextoEtiqueta(total)), 20, true);
+            CancelarLoteEntrada(QStringLiteral("02-")
+                                + montar(QString::fromUtf8(cabecalho), QString::fromUtf8(total)));
             resultado = false;
         } else if (modoDireto) {
             Impressaodll = true;
@@ -196,18 +208,20 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutAntigo(double idLayout, const QVariant
         } else {
             Impressaodll = false;
             if (!GravarArquivoEtiqueta(arquivo, LinhasArquivoEtiqueta(saida)))
-                throw ErroEtiqueta(QStringLiteral("Problemas ao gravar o arquivo de impressão \"")
-                                   + arquivo.caminho() + QStringLiteral("\"!"));
+                throw ErroEtiqueta(TextoEtiqueta(QT_TRANSLATE_NOOP(
+                                                 "Etiqueta", "Problemas ao gravar o arquivo de "
+                                                             "impressão \"%1\"!"))
+                                       .arg(arquivo.caminho()));
             arquivoGravado = true;
             resultado = true;
         }
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de "
-                                             "Impressão !\r")
-                              + idTexto + QStringLiteral(" - ") + descricao
-                              + QStringLiteral("!\r\r") + MensagemDoErro(e);
-        ExibirMensagem(texto, 9, true);
-        CancelarLoteEntrada(QStringLiteral("03-") + texto);
+        const char *const falha = QT_TRANSLATE_NOOP(
+            "Etiqueta", "Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r");
+        const QString detalhe = idTexto + QStringLiteral(" - ") + descricao
+                                + QStringLiteral("!\r\r") + MensagemDoErro(e);
+        ExibirMensagem(TextoEtiqueta(falha) + detalhe, 9, true);
+        CancelarLoteEntrada(QStringLiteral("03-") + QString::fromUtf8(falha) + detalhe);
         resultado = false;
         arquivoGravado = false;
     }

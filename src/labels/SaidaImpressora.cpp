@@ -3,6 +3,7 @@
 #include "labels/DispositivoTexto.h"
 #include "labels/ErroEtiqueta.h"
 #include "labels/SpoolerCups.h"
+#include "labels/TextoEtiqueta.h"
 
 #include "devices/PortNameMap.h"
 
@@ -51,6 +52,8 @@ void EnviarTextoImpressora(const QString &texto, const QString &porta)
         ok = EscreverNaPorta(porta, texto.toUtf8() + QByteArrayLiteral("\r\n"))
              == FalhaPorta::Nenhuma;
     if (!ok)
-        throw ErroEtiqueta(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta
-                           + QStringLiteral(" da impressora !"));
+        throw ErroEtiqueta(TextoEtiqueta(QT_TRANSLATE_NOOP(
+                                             "Etiqueta", "Problemas ao abrir conexão com a porta "
+                                                         "%1 da impressora !"))
+                               .arg(porta));
 }

@@ -1,6 +1,7 @@
 #include "SpoolerCups.h"
 
 #include "labels/ImpressoraAtual.h"
+#include "labels/TextoEtiqueta.h"
 
 #include <QFile>
 
@@ -142,25 +143,31 @@ int ImprimirArquivoSpool(const QString &arquivo, const QString &impressora,
     if (codigo == 0)
         return 0;
     const QString tecnico =
-        QStringLiteral("\r\rCódigo Técnico do Erro => ") + QString::number(codigo);
+        TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "\r\rCódigo Técnico do Erro => %1"))
+            .arg(codigo);
     QString texto;
     switch (etapa) {
     case 1:
-        texto = QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora "
-                               "Padrão Instale uma ou use impressão diretamente para porta da "
-                               "Impressora selecionando por exemplo a porta \"LPT1\"!");
+        texto = TextoEtiqueta(QT_TRANSLATE_NOOP(
+            "Etiqueta", "Impressora Padrão não localizada !\rCaso não exista impressora Padrão "
+                        "Instale uma ou use impressão diretamente para porta da Impressora "
+                        "selecionando por exemplo a porta \"LPT1\"!"));
         break;
     case 2:
-        texto =
-            QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!") + tecnico;
+        texto = TextoEtiqueta(QT_TRANSLATE_NOOP(
+                    "Etiqueta", "Problemas ao adicionar a impressão na fila de Impressão!"))
+                + tecnico;
         break;
     case 3:
-        texto = QStringLiteral("Problemas ao transferir dados da impressão para fila de "
-                               "Impressão!")
+        texto = TextoEtiqueta(QT_TRANSLATE_NOOP(
+                    "Etiqueta", "Problemas ao transferir dados da impressão para fila de "
+                                "Impressão!"))
                 + tecnico;
         break;
     default:
-        texto = QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!") + tecnico;
+        texto = TextoEtiqueta(QT_TRANSLATE_NOOP(
+                    "Etiqueta", "Problemas ao escalonar impressão na fila de Impressão!"))
+                + tecnico;
         break;
     }
     if (mostrar)

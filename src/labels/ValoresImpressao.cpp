@@ -1,6 +1,7 @@
 #include "ValoresImpressao.h"
 
 #include "labels/ErroEtiqueta.h"
+#include "labels/TextoEtiqueta.h"
 
 #include "db/Query.h"
 #include "framework/CompanyFunctions.h"
@@ -142,10 +143,8 @@ void ValoresImpressao::VincularLayoutAntigo(Query &dados)
             continue;
         QVariant valor;
         if (!ConverterValorParametro(entrada->valor, entrada->tipo, valor))
-            throw ErroEtiqueta(QStringLiteral("Atenção Problemas no parâmetro ") + nome
-                               + QStringLiteral(" com valor ") + entrada->valor.toString()
-                               + QStringLiteral(" e tipo de dados ")
-                               + QString::number(int(entrada->tipo)));
+            throw ErroEtiqueta(MensagemParametroInvalido(nome, entrada->valor.toString(),
+                                                         int(entrada->tipo)));
         dados.setParam(nome, valor);
     }
 }

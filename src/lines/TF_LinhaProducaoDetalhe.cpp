@@ -314,11 +314,18 @@ void TF_LinhaProducaoDetalhe::descartaFilhos()
     static_cast<AbaIndicadores *>(abaIndicadores)->descartar();
 }
 
+bool TF_LinhaProducaoDetalhe::podeGravarEFechar()
+{
+    // The processes' close-time check comes before the save, so a line the station could not
+    // run is never written.
+    return !abaProcessos || abaProcessos->podeFechar();
+}
+
 void TF_LinhaProducaoDetalhe::reject()
 {
-    if (abaProcessos && isVisible()) {
+    if (isVisible()) {
         bool fecha = true;
-        ApplicationErrorHandler::guard([&] { fecha = abaProcessos->podeFechar(); });
+        ApplicationErrorHandler::guard([&] { fecha = podeGravarEFechar(); });
         if (!fecha)
             return;
     }

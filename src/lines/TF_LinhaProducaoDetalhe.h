@@ -16,7 +16,6 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class QueryModel;
-class TF_LinhaProducaoDetalheMaroventAPIContingencia;
 
 // The conveyor supplier drop-down: shows the supplier's name ("Nenhum" for none) and stores
 // its code; OnAlterado runs after the user picked another one.
@@ -169,8 +168,6 @@ public:
     TDBRadioGroup *rgModoOperacao = nullptr;
     QPushButton *B_GerenciarIntegracao = nullptr;
     void GerenciarIntegracaoClick();
-    // Made by the "Gerenciar Integração" button; a test may look at it while it is open.
-    std::function<void(TF_LinhaProducaoDetalheMaroventAPIContingencia &)> aoAbrirContingencia;
 
     // The sub-pages of other tabs.
     AbaProcessos *abaProcessos = nullptr;
@@ -183,6 +180,7 @@ public:
 
 protected:
     void reject() override;
+    bool podeGravarEFechar() override;
 
 private:
     QWidget *criaGeral();

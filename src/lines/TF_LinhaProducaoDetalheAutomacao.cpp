@@ -236,10 +236,7 @@ void TF_LinhaProducaoDetalhe::GerenciarIntegracaoClick()
         janela->setDescricaoLinhaProducao(
             m_linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asString() + QStringLiteral("-")
             + m_linha.fieldByName(QStringLiteral("DESCRICAO")).asString());
-        if (aoAbrirContingencia)
-            aoAbrirContingencia(*janela);
-        else
-            janela->exec();
+        janela->exec();
         // The window wrote the mode itself; the row shows it without writing it again.
         Field &modo = m_linha.fieldByName(QStringLiteral("MODO_OPERACAO_INTEGRACAO"));
         const QString novo = janela->apiEmContingencia() ? QStringLiteral("1") : QStringLiteral("0");

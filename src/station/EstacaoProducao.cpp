@@ -39,7 +39,7 @@ EstacaoProducao::EstacaoProducao(Database &db, QObject *parent)
       m_saida(std::make_unique<Saida>(*this))
 {
     connect(this, &EstacaoProducao::erroMensagem, this, [](const QString &texto) {
-        DialogService::instance().messageBox(texto, QStringLiteral("Erro"),
+        DialogService::instance().messageBox(texto, tr("Erro"),
                                              DialogService::Icon::Error, DialogService::Ok,
                                              DialogService::Ok, nullptr);
     });

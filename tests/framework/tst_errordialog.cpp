@@ -29,6 +29,7 @@ private slots:
     void accountingErrorWithoutInconsistenciesShowsNothing();
     void failingTranslationStillShowsTheError();
     void silentAbortShowsNothing();
+    void anythingThrownReachesTheDialog();
 
 private:
     DbError raised(const QString &sql);
@@ -164,6 +165,15 @@ void TestErrorDialog::silentAbortShowsNothing()
 {
     ApplicationErrorHandler::guard([] { throw AbortSilently(); });
     QCOMPARE(m_fx.dialogs.shown().size(), 0);
+}
+
+void TestErrorDialog::anythingThrownReachesTheDialog()
+{
+    // A handler that throws something other than a std::exception must not leave the event
+    // loop's edge.
+    ApplicationErrorHandler::guard([] { throw 42; });
+    QCOMPARE(m_fx.dialogs.shown().size(), 1);
+    QCOMPARE(F_Erro->Memo1->toPlainText(), QStringLiteral("Erro inesperado."));
 }
 
 QTEST_MAIN(TestErrorDialog)

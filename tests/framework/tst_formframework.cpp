@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/QueryModel.h"
+#include "db/StatementTrace.h"
 #include "framework/TF_Erro.h"
 #include "framework/filter/TF_FiltroGlobal2.h"
 
@@ -54,6 +55,8 @@ private slots:
     void filterValueNeverChangesStatement_data();
     void filterValueNeverChangesStatement();
     void filterKeepsSortPart();
+    void filterCheckFetchesNothing();
+    void filterFailingOpenRestoresList();
 
 private:
     // The list window shown, its query open.
@@ -425,12 +428,19 @@ void TestFormFramework::sortByTitleClick()
              (QStringList{"/* Clausula ORDER BY */",
                           "ORDER BY \"" + list->MainTable->field(nome).name() + "\""}));
     QCOMPARE(sql.count("/* Clausula WHERE */"), 1);
-    // A failing reopen keeps the new sort text and reaches the error dialog.
-    list->MainTable->setSql(QStringList{"SELECT 1 AS \"x\"", "/* Clausula WHERE */"});
-    list->MainTable->open();
+    // A failing reopen (no ORDER BY may follow the LIMIT) keeps the new sort text and reaches
+    // the error dialog.
+    TORVA_VERIFY_DB({
+        list->MainTable->setSql(QStringList{"SELECT a.codigo_almoxarifado, a.nome",
+                                            "FROM torva_mat.almoxarifado a",
+                                            "/* Clausula WHERE */", "LIMIT 5"});
+        list->MainTable->open();
+    });
     m_fx.dialogs.clear();
-    list->MainTable->setSql(QStringList{"SELECT 1 AS x_y", "/* Clausula WHERE */"});
-    list->MainTable->open();
+    const QString campo = list->MainTable->field(1).name();
+    emit list->grdAlmoxarifado->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(m_fx.dialogs.shown().size(), 1);
+    QCOMPARE(list->MainTable->sql().last(), "ORDER BY \"" + campo + "\"");
     TORVA_VERIFY_DB(m_fx.exec("SELECT 1")); // still usable
 }
 
@@ -602,6 +612,65 @@ void TestFormFramework::filterKeepsSortPart()
     emit list->grdAlmoxarifado->horizontalHeader()->sectionClicked(
         list->MainTable->fieldByName("codigo_almoxarifado").index());
     QCOMPARE(list->MainTable->recordCount(), 2); // sorting keeps the filter
+}
+
+void TestFormFramework::filterCheckFetchesNothing()
+{
+    // OR-joined criteria: the check's always-false term must hold for every branch.
+    auto list = openList();
+    QStringList checks;
+    StatementTrace::install([&checks](const TracedStatement &s) {
+        if (s.text.contains(QStringLiteral("1 = 0")) && s.text.contains(QStringLiteral("almox")))
+            checks << s.text;
+    });
+    runFilter(*list, {{"E", "nome", "CONTENDO", "x", ""},
+                      {"OU", "codigo_almoxarifado", "IGUAL", "3", ""}});
+    StatementTrace::install({});
+    QCOMPARE(names(*list->MainTable), (QStringList{"Expedição", "Almox. Sul"}));
+    QCOMPARE(checks.size(), 1);
+    TORVA_VERIFY_DB({
+        Query check;
+        check.setSql(checks.first());
+        check.open();
+        QCOMPARE(check.recordCount(), 0);
+    });
+}
+
+void TestFormFramework::filterFailingOpenRestoresList()
+{
+    // A column that fails on warehouse 3's row only, which the list's own condition leaves out:
+    // the check (no rows) passes, the real open of a filter that takes row 3 fails.
+    const QString falha = TestDatabase::backend() == Dialect::Kind::PostgreSQL
+        ? QStringLiteral("CAST(CASE WHEN a.codigo_almoxarifado = 3 THEN 'x' ELSE '1' END"
+                         " AS INTEGER) AS teste")
+        : QStringLiteral("abs(CASE WHEN a.codigo_almoxarifado = 3"
+                         " THEN -9223372036854775807 - 1 ELSE 1 END) AS teste");
+    auto list = openList();
+    const QStringList antes{QStringLiteral("SELECT a.codigo_almoxarifado, a.nome, ") + falha,
+                            QStringLiteral("FROM torva_mat.almoxarifado a"),
+                            QStringLiteral("/* Clausula WHERE */"),
+                            QStringLiteral("WHERE a.codigo_almoxarifado <> 3"),
+                            QStringLiteral("/* Clausula ORDER BY */"),
+                            QStringLiteral("ORDER BY a.codigo_almoxarifado")};
+    TORVA_VERIFY_DB({
+        list->MainTable->setSql(antes);
+        list->MainTable->open();
+    });
+    QCOMPARE(list->MainTable->recordCount(), 2);
+    m_fx.dialogs.clear();
+    m_modal.whenModal([](QWidget *w) {
+        auto *f = static_cast<TF_FiltroGlobal2 *>(w);
+        f->adicionaCriterio({"E", "codigo_almoxarifado", "IGUAL", "3", ""});
+        f->B_OK->click();
+        QVERIFY(f->isVisible()); // the error was shown; the dialog stays
+        f->B_Cancela->click();
+    });
+    list->B_Filtro->click();
+    QVERIFY(!m_modal.timedOut());
+    QCOMPARE(m_fx.dialogs.shown().size(), 1);
+    QCOMPARE(list->MainTable->sql(), antes);
+    QVERIFY(list->MainTable->isActive());
+    QCOMPARE(list->MainTable->recordCount(), 2);
 }
 
 QTEST_MAIN(TestFormFramework)

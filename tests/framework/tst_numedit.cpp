@@ -3,6 +3,7 @@
 #include "framework/TNumEdit.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -20,6 +21,8 @@ private slots:
     void display();
     void leavingOutOfRangeKeepsFocus_data();
     void leavingOutOfRangeKeepsFocus();
+    void leavingTheWindowIsNotChecked_data();
+    void leavingTheWindowIsNotChecked();
 
 private:
     void typeKeys(TNumEdit &edit, const QString &keys);
@@ -174,6 +177,45 @@ void TestNumEdit::leavingOutOfRangeKeepsFocus()
     QCOMPARE(edit->hasFocus(), refused);
     if (refused)
         QCOMPARE(edit->selectedText(), edit->text());
+}
+
+void TestNumEdit::leavingTheWindowIsNotChecked_data()
+{
+    QTest::addColumn<bool>("popup"); // else another window takes the focus
+    QTest::newRow("another window") << false;
+    QTest::newRow("pop-up menu") << true;
+}
+
+void TestNumEdit::leavingTheWindowIsNotChecked()
+{
+    QFETCH(bool, popup);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new TNumEdit(&window);
+    layout->addWidget(edit);
+    layout->addWidget(new QLineEdit(&window));
+    edit->MinValue = 1;
+    edit->MaxValue = 10;
+    int fired = 0;
+    edit->OnOutOfRange = [&](QObject *) { ++fired; };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    edit->setValue(11);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Copiar"));
+    QWidget other;
+    if (popup) {
+        menu.popup(edit->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    } else {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    QTest::qWait(20);
+    QCOMPARE(fired, 0);
+    QVERIFY(popup ? menu.isVisible() : other.isActiveWindow());
 }
 
 QTEST_MAIN(TestNumEdit)

@@ -150,7 +150,7 @@ void TestReports::previewOpensOnListing()
     TF_Listagem5 listing;
     listing.CriaRelatorio(list.grdAlmoxarifado);
     TF_Preview preview;
-    int pages = 0, afterLast = 0, afterPrevious = 0, typed = 0;
+    int pages = 0, afterLast = 0, afterPrevious = 0, typed = 0, beyondInt = 0;
     m_modal.whenModal([&](QWidget *) {
         pages = preview.pageCount();
         preview.B_Ultima->click();
@@ -158,6 +158,9 @@ void TestReports::previewOpensOnListing()
         preview.B_Anterior->click();
         afterPrevious = preview.currentPage();
         preview.edtPagina->setFocus();
+        preview.edtPagina->setText(QStringLiteral("99999999999")); // beyond int: the last page
+        QTest::keyClick(preview.edtPagina, Qt::Key_Return);
+        beyondInt = preview.currentPage();
         preview.edtPagina->setValue(1);
         QTest::keyClick(preview.edtPagina, Qt::Key_Return);
         typed = preview.currentPage();
@@ -169,6 +172,7 @@ void TestReports::previewOpensOnListing()
     QCOMPARE(afterLast, pages);
     QCOMPARE(afterPrevious, pages - 1);
     QCOMPARE(typed, 1);
+    QCOMPARE(beyondInt, pages);
 }
 
 void TestReports::printCommandPreviewsListing()

@@ -292,10 +292,13 @@ void TestSearchDialogs::localizarFollowsSearchText()
         f3Rows = dialog.query()->recordCount();
         dialog.B_Cancela->click();
     });
-    dialog.Open(warehouses, 1, 2, 3, pgStyle::pgWordSearch);
+    // Warehouse 2's name is null here: "Contendo" an empty text still needs a value.
+    dialog.Open("SELECT codigo_almoxarifado AS \"Código\", CASE WHEN codigo_almoxarifado = 2"
+                " THEN NULL ELSE nome END AS \"Descrição\" FROM torva_mat.almoxarifado",
+                1, 2, 3, pgStyle::pgWordSearch);
     QVERIFY(!emptyEnabled);
     QVERIFY(typedEnabled);
-    QCOMPARE(f3Rows, 5);
+    QCOMPARE(f3Rows, 4);
 }
 
 void TestSearchDialogs::firstMemberBindsTheWord_data()

@@ -113,6 +113,7 @@ void IntegrationFixture::reset()
     sim.clearScript();
     sim.clearRequests();
     sim.setDefaultAnswer(ScriptedAnswer::result(1, QStringLiteral("OK")));
+    sim.setCredentials(QString::fromLatin1(kUsuario), QString::fromLatin1(kSenha));
     dialogs.clear();
     // One transaction: SQLite syncs its files once instead of once per statement.
     db->database().startTransaction();

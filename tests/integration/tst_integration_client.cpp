@@ -9,12 +9,16 @@
 #include "integration/ErroIntegracao.h"
 #include "integration/tMaroventApi.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
 
@@ -72,6 +76,22 @@ QString basicToken()
                                    .mid(6));
 }
 
+// A secret as a careless service may echo it inside a JSON string.
+QString escrito(const QString &segredo, const QString &forma)
+{
+    if (forma == QLatin1String("unicode")) {
+        QString u;
+        for (const QChar c : segredo)
+            u += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        return u;
+    }
+    const QByteArray a = QJsonDocument(QJsonArray{segredo}).toJson(QJsonDocument::Compact);
+    QString json = QString::fromUtf8(a.mid(2, a.size() - 4));
+    if (forma == QLatin1String("barra"))
+        json.replace(QLatin1Char('/'), QStringLiteral("\\/"));
+    return json;
+}
+
 } // namespace
 
 class TestIntegrationClient : public QObject
@@ -103,6 +123,9 @@ private slots:
     void https_sendsThroughTls();
     void esperaMantemEventos_andSignalsWaiting();
     void senhaNuncaAparece();
+    void senhaEscapadaNuncaAparece_data();
+    void senhaEscapadaNuncaAparece();
+    void tempoLimite_boundsTheWholeRequest();
 
 private:
     IntegrationFixture f;
@@ -361,6 +384,16 @@ void TestIntegrationClient::resposta_data()
                                                << false << false << prefixo << true;
     QTest::newRow("conexão recusada") << 200 << QByteArray() << 0 << true << false << prefixo
                                       << true;
+    // Redirects are not followed: the answer is not the service's.
+    QTest::newRow("HTTP 302 sem corpo") << 302 << QByteArray() << 0 << false << false << prefixo
+                                        << false;
+    QTest::newRow("HTTP 301 com aceite")
+        << 301 << QByteArray(R"({"result":1,"status":"OK"})") << 0 << false << false
+        << prefixo + R"({"result":1,"status":"OK"})" << false;
+    const QByteArray enorme = R"({"result":1,"status":")"
+                              + QByteArray(ClienteHttp::tamanhoMaximoResposta, 'x') + R"("})";
+    QTest::newRow("resposta grande demais") << 200 << enorme << 0 << false << false
+                                            << prefixo + "Resposta grande demais" << true;
 }
 
 void TestIntegrationClient::resposta()
@@ -404,6 +437,7 @@ void TestIntegrationClient::resposta()
     }
     if (!servicoParado && !soPrefixo && httpStatus == 200)
         QCOMPARE(logs[0].jsonRetorno, QString::fromUtf8(corpo));
+    QVERIFY(logs[0].todasAsColunas.size() < ClienteHttp::tamanhoMaximoResposta);
     QCOMPARE(logs[0].jsonEnvio, QString::fromUtf8(kCorpoEnviarRecebimento));
     QCOMPARE(f.sim.requests().size(), servicoParado ? 0 : 1);
 }
@@ -660,6 +694,92 @@ void TestIntegrationClient::senhaNuncaAparece()
     for (const LinhaLog &l : logs)
         QVERIFY2(!l.todasAsColunas.contains(senha) && !l.todasAsColunas.contains(token),
                  "a log row shows the credential");
+}
+
+void TestIntegrationClient::senhaEscapadaNuncaAparece_data()
+{
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("forma"); // how the service spells the echo
+    QTest::newRow("aspas") << R"(Cof"re9)" << "json";
+    QTest::newRow("barra invertida") << R"(C:\cofre)" << "json";
+    QTest::newRow("barra escapada") << "a/b/c9" << "barra";
+    QTest::newRow("tudo em \\u") << R"(Cof"re9)" << "unicode";
+    QTest::newRow("senha curta") << R"(~")" << "json";
+}
+
+void TestIntegrationClient::senhaEscapadaNuncaAparece()
+{
+    QFETCH(QString, senha);
+    QFETCH(QString, forma);
+    const QString usuario = QString::fromLatin1(kUsuario);
+    const QString token =
+        QString::fromLatin1(ClienteHttp::autenticacaoBasica(usuario, senha).mid(6));
+    f.sim.setCredentials(usuario, senha);
+    TORVA_VERIFY_DB(f.registrar({}, senha));
+    const QByteArray eco = QStringLiteral(R"({"result":0,"status":"senha %1 token %2 recusados"})")
+                               .arg(escrito(senha, forma), escrito(token, forma))
+                               .toUtf8();
+    f.sim.queueAnswer({200, eco, 0});
+    f.sim.queueAnswer(ScriptedAnswer::httpError(500, eco));
+
+    QStringList textos;
+    TORVA_VERIFY_DB({
+        tMaroventApi api(&f.db->database());
+        textos << erroDe([&] { api.integrarEscalaAbate(dia15, tOperacao::tDelete); });
+        textos << erroDe([&] { api.integrarPesagensAbate(500, dia15, tOperacao::tDelete); });
+    });
+    QCOMPARE(f.sim.requests().size(), 2);
+    QVERIFY(f.sim.requests().at(0).authorized);
+    QVERIFY(textos.at(0).startsWith(QStringLiteral("senha ")));
+    QVERIFY(textos.at(1).startsWith(QStringLiteral("Erro na requisição/api/pesagem-abate")));
+    const QList<LinhaLog> logs = f.logs();
+    QCOMPARE(logs.size(), 2);
+    for (const LinhaLog &l : logs)
+        textos << l.todasAsColunas;
+    for (const QString &texto : std::as_const(textos)) {
+        for (const QString &segredo : {senha, token}) {
+            for (const QString nome : {"raw", "json", "barra", "unicode"}) {
+                const QString eco = nome == "raw" ? segredo : escrito(segredo, nome);
+                QVERIFY2(!texto.contains(eco), qPrintable(nome + " in " + texto));
+            }
+        }
+    }
+}
+
+void TestIntegrationClient::tempoLimite_boundsTheWholeRequest()
+{
+    // A server that answers one byte at a time, each well inside the limit, all far beyond it.
+    QTcpServer servidor;
+    QVERIFY(servidor.listen(QHostAddress::LocalHost));
+    const QByteArray corpo = R"({"result":1,"status":"OK"})";
+    connect(&servidor, &QTcpServer::newConnection, &servidor, [&] {
+        QTcpSocket *s = servidor.nextPendingConnection();
+        connect(s, &QTcpSocket::readyRead, s, [s, corpo] {
+            s->readAll();
+            if (s->property("respondendo").toBool())
+                return;
+            s->setProperty("respondendo", true);
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                     + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n");
+            auto *gota = new QTimer(s);
+            auto enviados = std::make_shared<int>(0);
+            connect(gota, &QTimer::timeout, s, [s, corpo, enviados] {
+                if (*enviados < corpo.size())
+                    s->write(corpo.mid((*enviados)++, 1));
+            });
+            gota->start(40);
+        });
+    });
+    TORVA_VERIFY_DB(f.registrar(QStringLiteral("http://127.0.0.1:%1").arg(servidor.serverPort())));
+    QString erro;
+    TORVA_VERIFY_DB({
+        tMaroventApi api(&f.db->database());
+        api.setTempoLimiteLeitura(300);
+        erro = erroDe([&] { api.integrarEscalaAbate(dia15, tOperacao::tDelete); });
+    });
+    QVERIFY2(erro.startsWith(QStringLiteral("Erro na requisição/api/escala-abate")),
+             qPrintable(erro));
+    QCOMPARE(f.logs().value(0).situacao, QStringLiteral("Falha na Execução"));
 }
 
 QTEST_MAIN(TestIntegrationClient)

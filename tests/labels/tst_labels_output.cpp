@@ -12,8 +12,10 @@
 #include "labels/SaidaImpressora.h"
 #include "labels/SpoolerCups.h"
 
+#include "devices/DeviceWarnings.h"
 #include "devices/PortNameMap.h"
 #include "framework/MensagemPadrao.h"
+#include "host/LanguageDispatcher.h"
 #include "FakeDialogService.h"
 
 #include <QDateTime>
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -94,6 +97,7 @@ private slots:
 
     void messageWindowShowsTrimmedTextWithOkOnly();
     void messageWindowBeepsWhenTheSoundFileIsMissing();
+    void englishSessionShowsOperatorMessagesInEnglish();
 
     void rawTextGoesToFirstMatchingPrinterAndMakesItCurrent();
     void genericPortSendsRawTextWithoutLineEnd();
@@ -478,6 +482,38 @@ void TestLabelsOutput::messageWindowBeepsWhenTheSoundFileIsMissing()
     QVERIFY(janela.somTocado());
     QCOMPARE(janela.ultimoSom(), TSomErro::Resultado::Beep);
     janela.close();
+}
+
+void TestLabelsOutput::englishSessionShowsOperatorMessagesInEnglish()
+{
+    LanguageDispatcher idiomas;
+    idiomas.setActiveLanguage(LanguageDispatcher::English);
+    // A label the printer port refuses.
+    const QString arquivo = m_dir.filePath("ingles.prn");
+    Gravar(arquivo, "X\r\n");
+    PortNameMap::setOverride("COM9", m_dir.filePath("sem/pasta/com9"));
+    QList<Mensagem> mensagens;
+    ImprimirArquivoPorta(arquivo, "COM9",
+                         [&](auto t, int f, bool s) { mensagens << Mensagem{t, f, s}; });
+    // A device warning, and the operator's message window.
+    DeviceWarnings::mostrar(DeviceWarnings::portaInexistente("COM7"));
+    ExibeMensagemPadrao("Label", 20, false);
+    QStringList botoes;
+    {
+        TF_MensagemPadrao janela;
+        for (const QPushButton *b : {janela.btnOk, janela.btnSim, janela.btnNao})
+            botoes << b->text();
+    }
+    idiomas.setActiveLanguage(LanguageDispatcher::Portuguese);
+
+    QCOMPARE(mensagens.value(0).texto, QString("Problems opening printer port COM9!"));
+    QCOMPARE(m_dialogs.shown().size(), 2);
+    QCOMPARE(m_dialogs.shown().at(0).caption, QString(".:: Warning ::."));
+    QCOMPARE(m_dialogs.shown().at(0).text,
+             QString("The configured communication port \"COM7\" does not exist or is "
+                     "unavailable."));
+    QCOMPARE(m_dialogs.shown().at(1).caption, QString("Message"));
+    QCOMPARE(botoes, (QStringList{"Ok", "&Yes", "&No"}));
 }
 
 bool TestLabelsOutput::cupsDisponivel()

@@ -9,7 +9,10 @@
 #include "lines/TF_LinhaProducao.h"
 #include "lines/TF_LinhaProducaoDetalhe.h"
 
+#include "LinhaDeComando.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -32,14 +35,22 @@ void save(QWidget &window, const QString &name)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 2) {
+    // The command line first: --help and --version need no display and make no folder.
+    QCoreApplication::setApplicationName(QStringLiteral("lines-screenshots"));
+    QCommandLineParser parser;
+    LinhaDeComando::preparar(parser, QStringLiteral("Draws the line windows for the README"));
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("Folder for the pictures"));
+    const int resposta = LinhaDeComando::responder(parser, LinhaDeComando::argumentos(argc, argv));
+    if (resposta >= 0)
+        return resposta;
+    if (parser.positionalArguments().size() != 1) {
         QTextStream(stderr) << "usage: lines-screenshots DIR" << Qt::endl;
         return 2;
     }
-    outDir = QDir(QString::fromLocal8Bit(argv[1]));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    outDir = QDir(parser.positionalArguments().constFirst());
     if (!outDir.mkpath(QStringLiteral(".")))
         return 1;
     LibrarySettings::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));

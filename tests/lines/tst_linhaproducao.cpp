@@ -43,6 +43,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -77,6 +78,7 @@ private slots:
     void historicoPelaPesquisa();
     void usuariosETurnos();
     void gerenciarIntegracao();
+    void gravaVerificaOsProcessosAntes();
     void linhaGravadaAntesDoFilho();
     void alteraLinha();
     void excluiLinhaComFilhos();
@@ -723,20 +725,85 @@ void TestLinhaProducao::usuariosETurnos()
 
 void TestLinhaProducao::gerenciarIntegracao()
 {
+    // The real contingency window, both ways: offline with a reason, then back online.
     auto lista = abreLista();
+    const auto modoGravado = [this] {
+        return m_fx.scalar("SELECT modo_operacao_integracao FROM torva_pcp.linha_producao"
+                           " WHERE id_linha_producao = 905").toString();
+    };
     alteraNoEditor(*lista, 905, [&](TF_LinhaProducaoDetalhe &d) {
-        int id = 0;
         QString descricao;
-        d.aoAbrirContingencia = [&](TF_LinhaProducaoDetalheMaroventAPIContingencia &janela) {
-            id = janela.idLinhaProducao();
-            descricao = janela.descricaoLinhaProducao();
-        };
+        m_pesquisa.whenModal([&](QWidget *w) {
+            auto *janela = qobject_cast<TF_LinhaProducaoDetalheMaroventAPIContingencia *>(w);
+            QVERIFY(janela);
+            QCOMPARE(janela->idLinhaProducao(), 905);
+            descricao = janela->descricaoLinhaProducao();
+            w->findChild<QPlainTextEdit *>(QStringLiteral("memoMotivo"))
+                ->setPlainText(QStringLiteral("Serviço fora do ar"));
+            w->findChild<QAbstractButton *>(QStringLiteral("bModo"))->click();
+        });
         QVERIFY(d.B_GerenciarIntegracao->isEnabled());
         d.B_GerenciarIntegracao->click();
-        QCOMPARE(id, 905);
+        QVERIFY(!m_pesquisa.timedOut());
         QCOMPARE(descricao, QStringLiteral("905-Linha Serial Balança/Leitor"));
+        QCOMPARE(d.linha().value("MODO_OPERACAO_INTEGRACAO").toString(), QStringLiteral("1"));
+        QCOMPARE(modoGravado(), QStringLiteral("1"));
+
+        m_pesquisa.whenModal([](QWidget *w) {
+            w->findChild<QAbstractButton *>(QStringLiteral("bModo"))->click();
+        });
+        d.B_GerenciarIntegracao->click();
+        QVERIFY(!m_pesquisa.timedOut());
+        QCOMPARE(m_fx.dialogs.lastText(), QStringLiteral("Operação Relizada com Sucesso!"));
         QCOMPARE(d.linha().value("MODO_OPERACAO_INTEGRACAO").toString(), QStringLiteral("0"));
+        QCOMPARE(modoGravado(), QStringLiteral("0"));
     });
+}
+
+void TestLinhaProducao::gravaVerificaOsProcessosAntes()
+{
+    // Line 906: exit automatic on its first process, entry automatic on the next of its group.
+    const QString aviso = QStringLiteral(
+        "Atenção! Para existir uma pesagem de saída marcada como Automática, é necessário ter um "
+        "processo seguinte agrupado, cuja a Pesagem de Entrada seja Automática.");
+    const auto gravado = [this] {
+        return m_fx.scalar("SELECT p.pesagem_entrada || l.descricao"
+                           " FROM torva_pcp.linha_producao_processo p"
+                           " JOIN torva_pcp.linha_producao l"
+                           " ON l.id_linha_producao = p.id_linha_producao"
+                           " WHERE p.id_linha_producao_processo = 90602").toString();
+    };
+    const QString antes = gravado();
+    auto lista = abreLista();
+    bool fechou = false;
+    alteraNoEditor(*lista, 906, [&](TF_LinhaProducaoDetalhe &d) {
+        const auto entradaDoSegundo = [&d](const char *texto) {
+            Query &p = *d.abaProcessos->Q_LinhaProcesso;
+            QVERIFY(p.locate({QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO")}, {90602}));
+            p.edit();
+            p.fieldByName("DESCRICAO_ENTRADA").setValue(QString::fromUtf8(texto));
+            p.post();
+        };
+        d.edtDescricao->setFocus();
+        d.edtDescricao->selectAll();
+        typeText(d.edtDescricao, "Linha alterada");
+        TORVA_VERIFY_DB(entradaDoSegundo("MANUAL"));
+        m_fx.dialogs.clear();
+        d.B_Grava->click();
+        QVERIFY(d.isVisible());
+        QCOMPARE(m_fx.dialogs.texts(), QStringList{aviso});
+        QCOMPARE(gravado(), antes); // neither the line nor its processes
+        // Put right, the same button saves and closes.
+        TORVA_VERIFY_DB(entradaDoSegundo("AUTOMÁTICA"));
+        d.B_Grava->click();
+        fechou = !d.isVisible();
+    });
+    QVERIFY(!m_modal.timedOut());
+    QVERIFY(fechou);
+    QCOMPARE(gravado(), antes.left(1) + "Linha alterada");
+    TORVA_VERIFY_DB(m_fx.exec("UPDATE torva_pcp.linha_producao SET descricao = '"
+                              + antes.mid(1).replace("'", "''")
+                              + "' WHERE id_linha_producao = 906"));
 }
 
 void TestLinhaProducao::linhaGravadaAntesDoFilho()

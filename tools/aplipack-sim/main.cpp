@@ -3,6 +3,8 @@
 //   aplipack-sim --port 9101 --messages "AP00001:12:5:12.34,NO LEIDO,=free text" --rate-ms 2000
 #include "AplipackSimulator.h"
 
+#include "LinhaDeComando.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -22,8 +24,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated Aplipack conveyor (TCP server)"));
-    parser.addHelpOption();
+    LinhaDeComando::preparar(parser, QStringLiteral("Simulated Aplipack conveyor (TCP server)"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (0: any)."),
                                   QStringLiteral("port"), QStringLiteral("9101"));
     const QCommandLineOption messages(
@@ -35,7 +36,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption noLineEnd(QStringLiteral("no-line-end"),
                                        QStringLiteral("Send messages without CR LF."));
     parser.addOptions({port, messages, rate, noLineEnd});
-    parser.process(app);
+    const int resposta = LinhaDeComando::responder(parser, QCoreApplication::arguments());
+    if (resposta >= 0)
+        return resposta;
+    quint16 porta = 9101;
+    if (!LinhaDeComando::opcaoPorta(parser, QStringLiteral("port"), true, porta))
+        return 2;
+    qint64 periodo = 2000;
+    if (!LinhaDeComando::opcaoInteira(parser, QStringLiteral("rate-ms"), 1, 86400000, periodo))
+        return 2;
 
     QTextStream out(stdout);
     QStringList list;
@@ -50,7 +59,7 @@ int main(int argc, char *argv[])
     AplipackSimulator aplipack;
     if (parser.isSet(noLineEnd))
         aplipack.setLineEnd(QByteArray());
-    const quint16 listening = aplipack.startTcp(quint16(parser.value(port).toUInt()));
+    const quint16 listening = aplipack.startTcp(porta);
     if (!listening) {
         QTextStream(stderr) << "cannot listen on " << parser.value(port) << Qt::endl;
         return 1;
@@ -67,6 +76,6 @@ int main(int argc, char *argv[])
     if (list.isEmpty())
         return 0;
     aplipack.setMessages(list);
-    aplipack.start(parser.value(rate).toInt());
+    aplipack.start(int(periodo));
     return app.exec();
 }

@@ -4,6 +4,8 @@
 //   conveyor-client-sim --port 9102 --box 12:12345:5:12345 --rate-ms 3000
 #include "ConveyorClientSimulator.h"
 
+#include "LinhaDeComando.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -23,9 +25,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
+    LinhaDeComando::preparar(parser, 
         QStringLiteral("Simulated Torfresma / WR Automação conveyor (TCP client)"));
-    parser.addHelpOption();
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Station address."),
                                   QStringLiteral("host"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Station port."),
@@ -44,7 +45,18 @@ int main(int argc, char *argv[])
                                     QStringLiteral("Wait for answers after the last text."),
                                     QStringLiteral("ms"), QStringLiteral("3000"));
     parser.addOptions({host, port, texts, box, rate, linger});
-    parser.process(app);
+    const int resposta = LinhaDeComando::responder(parser, QCoreApplication::arguments());
+    if (resposta >= 0)
+        return resposta;
+    quint16 porta = 9102;
+    if (!LinhaDeComando::opcaoPorta(parser, QStringLiteral("port"), false, porta))
+        return 2;
+    qint64 periodo = 2000;
+    if (!LinhaDeComando::opcaoInteira(parser, QStringLiteral("rate-ms"), 1, 86400000, periodo))
+        return 2;
+    qint64 espera = 3000;
+    if (!LinhaDeComando::opcaoInteira(parser, QStringLiteral("linger-ms"), 0, 86400000, espera))
+        return 2;
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -60,7 +72,7 @@ int main(int argc, char *argv[])
                                                    p[2].toInt(), p[3].toLongLong());
     }
     ConveyorClientSimulator conveyor;
-    if (!conveyor.connectToStation(parser.value(host), quint16(parser.value(port).toUInt()))) {
+    if (!conveyor.connectToStation(parser.value(host), porta)) {
         err << "cannot connect to " << parser.value(host) << ":" << parser.value(port)
             << Qt::endl;
         return 1;
@@ -74,13 +86,13 @@ int main(int argc, char *argv[])
     QObject::connect(&done, &QTimer::timeout, &app, [&] {
         if (conveyor.sent() >= script.size()) {
             done.stop();
-            QTimer::singleShot(parser.value(linger).toInt(), &app, &QCoreApplication::quit);
+            QTimer::singleShot(int(espera), &app, &QCoreApplication::quit);
         }
     });
     std::signal(SIGINT, quitOnSignal);
     std::signal(SIGTERM, quitOnSignal);
     conveyor.setScript(script);
-    conveyor.start(parser.value(rate).toInt());
+    conveyor.start(int(periodo));
     done.start(50);
     return app.exec();
 }

@@ -1,14 +1,15 @@
 #include "DemoOptions.h"
 
+#include "LinhaDeComando.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 DemoOptions DemoOptions::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Runs the demo plant's serial station against simulated devices."));
-    parser.addHelpOption();
+    LinhaDeComando::preparar(
+        parser, QStringLiteral("Runs the demo plant's serial station against simulated devices."));
     const QCommandLineOption db(QStringLiteral("db"),
                                 QStringLiteral("Demo database (torva-host --init-db --demo): "
                                                "a SQLite file or postgresql://..."),
@@ -30,9 +31,10 @@ DemoOptions DemoOptions::parse(const QStringList &arguments)
                        "asuan, aplipack, torfresma or wr against its simulator."),
         QStringLiteral("name"), QStringLiteral("serial"));
     parser.addOptions({db, boxes, out, weighing, variant});
-    parser.process(arguments); // --help and unknown options end the program here
-
     DemoOptions o;
+    o.exitCode = LinhaDeComando::responder(parser, arguments);
+    if (o.exitCode >= 0)
+        return o;
     o.databasePath = parser.value(db);
     if (o.databasePath.isEmpty()) {
         o.error = QStringLiteral("--db PATH is required");

@@ -13,7 +13,9 @@ struct DemoOptions
     // "serial" (the default), or the conveyor line run: "asuan", "aplipack", "torfresma", "wr"
     QString variant = QStringLiteral("serial");
     QString error;          // set when the command line cannot be used
+    int exitCode = -1;      // 0 or more: end at once with it (help, version, a parse mistake)
 
-    // --db PATH [--boxes N] [--out DIR] [--weighing-ms MS] [--variant NAME]
+    // --db PATH [--boxes N] [--out DIR] [--weighing-ms MS] [--variant NAME]; reads only the
+    // arguments, before any application object.
     static DemoOptions parse(const QStringList &arguments);
 };

@@ -16,6 +16,7 @@
 #include "DemoOptions.h"
 #include "DemoRegistros.h"
 #include "DemoReport.h"
+#include "LinhaDeComando.h"
 #include "Monitor.h"
 #include "ServicoEstacao.h"
 
@@ -135,17 +136,18 @@ int executar(const DemoOptions &opcoes, ConsoleDialogService &dialogos)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ClientName", DemoDatabase::Estacao.toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("torva-demo"));
-
-    const DemoOptions opcoes = DemoOptions::parse(QApplication::arguments());
+    QCoreApplication::setApplicationName(QStringLiteral("torva-demo"));
+    const DemoOptions opcoes = DemoOptions::parse(LinhaDeComando::argumentos(argc, argv));
+    if (opcoes.exitCode >= 0)
+        return opcoes.exitCode;
     if (!opcoes.error.isEmpty()) {
         err() << "torva-demo: " << opcoes.error << Qt::endl;
         return 2;
     }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ClientName", DemoDatabase::Estacao.toUtf8());
+    QApplication app(argc, argv);
     ConsoleDialogService dialogos;
     DialogService::install(&dialogos);
     const int resultado = opcoes.variant == QLatin1String("serial")

@@ -7,6 +7,8 @@
 // Prints one line per request: method, path, whether the credentials matched, and the body.
 #include "IntegrationSimulator.h"
 
+#include "LinhaDeComando.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -25,10 +27,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    LinhaDeComando::preparar(parser, QStringLiteral(
         "Simulated livestock integration service. The password comes from the environment "
         "variable INTEGRATION_SIM_PASSWORD (default \"demo\"), so it shows in no process list."));
-    parser.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."),
                                   QStringLiteral("port"), QStringLiteral("9120"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Basic user name."),
@@ -52,7 +53,18 @@ int main(int argc, char *argv[])
                                    QStringLiteral("Wait before every answer."),
                                    QStringLiteral("ms"), QStringLiteral("0"));
     parser.addOptions({port, user, result, status, httpError, notJson, body, delay});
-    parser.process(app);
+    const int resposta = LinhaDeComando::responder(parser, QCoreApplication::arguments());
+    if (resposta >= 0)
+        return resposta;
+    quint16 porta = 9120;
+    if (!LinhaDeComando::opcaoPorta(parser, QStringLiteral("port"), true, porta))
+        return 2;
+    qint64 atraso = 0;
+    if (!LinhaDeComando::opcaoInteira(parser, QStringLiteral("delay-ms"), 0, 86400000, atraso))
+        return 2;
+    qint64 statusHttp = 500;
+    if (!LinhaDeComando::opcaoInteira(parser, QStringLiteral("http-error"), 100, 599, statusHttp))
+        return 2;
 
     QString password = qEnvironmentVariable("INTEGRATION_SIM_PASSWORD");
     if (password.isEmpty())
@@ -62,13 +74,13 @@ int main(int argc, char *argv[])
     sim.setCredentials(parser.value(user), password);
     ScriptedAnswer answer;
     if (parser.isSet(httpError))
-        answer = ScriptedAnswer::httpError(parser.value(httpError).toInt(),
+        answer = ScriptedAnswer::httpError(int(statusHttp),
                                            parser.value(body).toUtf8());
     else if (parser.isSet(notJson))
         answer = ScriptedAnswer::notJson(parser.value(body).toUtf8());
     else
         answer = ScriptedAnswer::result(parser.value(result).toInt(), parser.value(status));
-    answer.delayMs = parser.value(delay).toInt();
+    answer.delayMs = int(atraso);
     sim.setDefaultAnswer(answer);
     sim.setObserver([](const RecordedRequest &r, const ScriptedAnswer &a) {
         QTextStream out(stdout);
@@ -78,7 +90,7 @@ int main(int argc, char *argv[])
         out.flush();
     });
 
-    const quint16 bound = sim.start(quint16(parser.value(port).toUInt()));
+    const quint16 bound = sim.start(porta);
     if (bound == 0) {
         QTextStream(stderr) << "integration-sim: cannot listen on port " << parser.value(port)
                             << '\n';

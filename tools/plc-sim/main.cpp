@@ -4,6 +4,8 @@
 //   plc-sim --table my-plc.conf --hold-ready
 #include "PlcSimulator.h"
 
+#include "LinhaDeComando.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -25,8 +27,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated PLC tag server (Modbus TCP)"));
-    parser.addHelpOption();
+    LinhaDeComando::preparar(parser, QStringLiteral("Simulated PLC tag server (Modbus TCP)"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (0: any)."),
                                   QStringLiteral("port"), QStringLiteral("1502"));
     const QCommandLineOption table(QStringLiteral("table"),
@@ -54,7 +55,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption exitAfter(QStringLiteral("exit-when-done"),
                                        QStringLiteral("Exit once every reading was taken."));
     parser.addOptions({port, table, conf, readings, dsr, dtr, data, hold, silent, exitAfter});
-    parser.process(app);
+    const int resposta = LinhaDeComando::responder(parser, QCoreApplication::arguments());
+    if (resposta >= 0)
+        return resposta;
+    quint16 porta = 1502;
+    if (!LinhaDeComando::opcaoPorta(parser, QStringLiteral("port"), true, porta))
+        return 2;
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -78,7 +84,7 @@ int main(int argc, char *argv[])
         err << e.what() << Qt::endl;
         return 2;
     }
-    const quint16 listening = plc->start(quint16(parser.value(port).toUInt()));
+    const quint16 listening = plc->start(porta);
     if (!listening) {
         err << "cannot listen on " << parser.value(port) << Qt::endl;
         return 1;

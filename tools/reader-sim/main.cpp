@@ -3,6 +3,8 @@
 //   reader-sim --pty-link /tmp/reader --readings "12345,67890" --rate-ms 2000 --stop 13:10
 #include "ReaderSimulator.h"
 
+#include "LinhaDeComando.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -30,8 +32,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated code reader"));
-    parser.addHelpOption();
+    LinhaDeComando::preparar(parser, QStringLiteral("Simulated code reader"));
     const QCommandLineOption ptyLink(QStringLiteral("pty-link"),
                                      QStringLiteral("Serial line: link to the pty slave."),
                                      QStringLiteral("path"));
@@ -50,7 +51,15 @@ int main(int argc, char *argv[])
                                   QStringLiteral("Stop string as character codes."),
                                   QStringLiteral("codes"), QStringLiteral("13:10"));
     parser.addOptions({ptyLink, tcp, readings, rate, start, stop});
-    parser.process(app);
+    const int resposta = LinhaDeComando::responder(parser, QCoreApplication::arguments());
+    if (resposta >= 0)
+        return resposta;
+    quint16 porta = 0;
+    if (!LinhaDeComando::opcaoPorta(parser, QStringLiteral("tcp"), true, porta))
+        return 2;
+    qint64 periodo = 1000;
+    if (!LinhaDeComando::opcaoInteira(parser, QStringLiteral("rate-ms"), 1, 86400000, periodo))
+        return 2;
 
     QTextStream out(stdout);
     ReaderSimulator reader;
@@ -61,7 +70,7 @@ int main(int argc, char *argv[])
         list << ReaderSimulator::padReading(r.trimmed());
     reader.setReadings(list);
     if (parser.isSet(tcp)) {
-        const quint16 port = reader.startTcp(quint16(parser.value(tcp).toUInt()));
+        const quint16 port = reader.startTcp(porta);
         if (!port)
             return 1;
         out << "tcp 127.0.0.1:" << port << Qt::endl;
@@ -81,6 +90,6 @@ int main(int argc, char *argv[])
     std::signal(SIGTERM, quitOnSignal);
     if (list.isEmpty())
         return 0;
-    reader.start(parser.value(rate).toInt());
+    reader.start(int(periodo));
     return app.exec();
 }

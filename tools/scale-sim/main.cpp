@@ -4,10 +4,13 @@
 //   scale-sim --tcp 4001 --layout "start=2,weight=1:6,decimals=3,stab=7:S:M" --count 50
 #include "ScaleSimulator.h"
 
+#include "LinhaDeComando.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QTimer>
+#include <climits>
 #include <csignal>
 #include <stdexcept>
 
@@ -24,8 +27,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated scale"));
-    parser.addHelpOption();
+    LinhaDeComando::preparar(parser, QStringLiteral("Simulated scale"));
     const QCommandLineOption ptyLink(QStringLiteral("pty-link"),
                                      QStringLiteral("Serial line: link to the pty slave."),
                                      QStringLiteral("path"));
@@ -45,7 +47,18 @@ int main(int argc, char *argv[])
                                    QStringLiteral("Exit after this many frames."),
                                    QStringLiteral("n"), QStringLiteral("0"));
     parser.addOptions({ptyLink, pty, tcp, weights, rate, layout, count});
-    parser.process(app);
+    const int resposta = LinhaDeComando::responder(parser, QCoreApplication::arguments());
+    if (resposta >= 0)
+        return resposta;
+    quint16 porta = 0;
+    if (!LinhaDeComando::opcaoPorta(parser, QStringLiteral("tcp"), true, porta))
+        return 2;
+    qint64 periodo = 100;
+    if (!LinhaDeComando::opcaoInteira(parser, QStringLiteral("rate-ms"), 1, 86400000, periodo))
+        return 2;
+    qint64 quadros = 0;
+    if (!LinhaDeComando::opcaoInteira(parser, QStringLiteral("count"), 0, INT_MAX, quadros))
+        return 2;
 
     QTextStream out(stdout);
     ScaleSimulator scale;
@@ -57,7 +70,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     if (parser.isSet(tcp)) {
-        const quint16 port = scale.startTcp(quint16(parser.value(tcp).toUInt()));
+        const quint16 port = scale.startTcp(porta);
         if (!port) {
             QTextStream(stderr) << "cannot listen on " << parser.value(tcp) << Qt::endl;
             return 1;
@@ -71,7 +84,7 @@ int main(int argc, char *argv[])
         }
         out << "pty " << path << Qt::endl;
     }
-    const int limit = parser.value(count).toInt();
+    const int limit = int(quadros);
     if (limit > 0) {
         QObject::connect(&scale, &ScaleSimulator::frameSent, &app, [&scale, limit] {
             if (scale.framesSent() >= limit)
@@ -80,6 +93,6 @@ int main(int argc, char *argv[])
     }
     std::signal(SIGINT, quitOnSignal);
     std::signal(SIGTERM, quitOnSignal);
-    scale.start(parser.value(rate).toInt());
+    scale.start(int(periodo));
     return app.exec();
 }

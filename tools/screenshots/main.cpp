@@ -5,7 +5,10 @@
 #include "TorvaLibrary.h"
 #include "framework/MensagemPadrao.h"
 
+#include "LinhaDeComando.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
@@ -29,14 +32,22 @@ bool save(QWidget &window, const QDir &dir, const QString &name)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 2) {
+    // The command line first: --help and --version need no display and make no folder.
+    QCoreApplication::setApplicationName(QStringLiteral("torva-screenshots"));
+    QCommandLineParser parser;
+    LinhaDeComando::preparar(parser, QStringLiteral("Draws the host's and the message window"));
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("Folder for the pictures"));
+    const int resposta = LinhaDeComando::responder(parser, LinhaDeComando::argumentos(argc, argv));
+    if (resposta >= 0)
+        return resposta;
+    if (parser.positionalArguments().size() != 1) {
         QTextStream(stderr) << "usage: torva-screenshots DIR" << Qt::endl;
         return 2;
     }
-    QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QDir dir(parser.positionalArguments().constFirst());
     if (!dir.mkpath(QStringLiteral(".")))
         return 1;
 

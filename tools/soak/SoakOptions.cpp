@@ -1,5 +1,7 @@
 #include "SoakOptions.h"
 
+#include "LinhaDeComando.h"
+
 #include "HostOptions.h"
 
 #include <QCommandLineParser>
@@ -29,8 +31,7 @@ SoakOptions SoakOptions::parse(const QStringList &arguments)
 {
     SoakOptions o;
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Stations under load and faults"));
-    p.addHelpOption();
+    LinhaDeComando::preparar(p, QStringLiteral("Stations under load and faults"));
     const auto value = [&p](const char *name, const char *help, const char *arg) {
         p.addOption({QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(arg)});
     };
@@ -55,10 +56,9 @@ SoakOptions SoakOptions::parse(const QStringList &arguments)
     value("rss-at", "box count at which resident memory is taken (default 1000)", "n");
     value("max-seconds", "stop the stations after this long (default 3600)", "s");
     value("station-bin", "torva-station to run", "path");
-    if (!p.parse(arguments)) {
-        o.error = p.errorText();
+    o.exitCode = LinhaDeComando::responder(p, arguments);
+    if (o.exitCode >= 0)
         return o;
-    }
     if (!p.isSet(QStringLiteral("db"))) {
         o.error = QStringLiteral("--db is needed");
         return o;

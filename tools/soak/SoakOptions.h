@@ -26,6 +26,7 @@ struct SoakOptions
     QString stationBinary, dbInitBinary;
     QString error;
     bool skip = false; // the test server is not there
+    int exitCode = -1; // 0 or more: end at once with it (help, version, a parse mistake)
 
     static SoakOptions parse(const QStringList &arguments);
     // The database the stations and the checks use; sets error when the url is bad.

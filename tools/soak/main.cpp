@@ -292,6 +292,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("torva-soak"));
     SoakOptions options = SoakOptions::parse(QCoreApplication::arguments());
+    if (options.exitCode >= 0)
+        return options.exitCode;
     if (options.skip) {
         out() << "soak: " << options.error << Qt::endl;
         return 77;

@@ -11,6 +11,7 @@
 #include "SoakFreshDatabase.h"
 #include "SoakPlan.h"
 #include "SoakPlant.h"
+#include "LinhaDeComando.h"
 
 #include "HostOptions.h"
 #include "ServicoEstacao.h"
@@ -116,12 +117,10 @@ private:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ClientName", SoakPlant::Station.toUtf8());
-    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("torva-soak-memory"));
     QTextStream out(stdout);
     QCommandLineParser p;
-    p.addHelpOption();
+    LinhaDeComando::preparar(p, QStringLiteral("One station's cycle over a long shift"));
     p.addOption({QStringLiteral("boxes"), QStringLiteral("boxes (default 20000)"), QStringLiteral("n"),
                  QStringLiteral("20000")});
     p.addOption({QStringLiteral("at"), QStringLiteral("memory every N boxes (default 1000)"),
@@ -130,9 +129,18 @@ int main(int argc, char **argv)
                  QStringLiteral("url")});
     p.addOption({QStringLiteral("fresh"), QStringLiteral("name of the new PostgreSQL database"),
                  QStringLiteral("name"), QStringLiteral("torva_soak_memory")});
-    p.process(app);
-    const int boxes = qBound(1, p.value(QStringLiteral("boxes")).toInt(), 1000000);
-    const int every = qMax(1, p.value(QStringLiteral("at")).toInt());
+    const int resposta = LinhaDeComando::responder(p, LinhaDeComando::argumentos(argc, argv));
+    if (resposta >= 0)
+        return resposta;
+    qint64 boxesAsked = 20000, everyAsked = 1000;
+    if (!LinhaDeComando::opcaoInteira(p, QStringLiteral("boxes"), 1, 1000000, boxesAsked)
+        || !LinhaDeComando::opcaoInteira(p, QStringLiteral("at"), 1, 1000000, everyAsked))
+        return 2;
+    const int boxes = int(boxesAsked);
+    const int every = int(everyAsked);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ClientName", SoakPlant::Station.toUtf8());
+    QApplication app(argc, argv);
 
     QTemporaryDir dir((QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
                                                                           : QDir::tempPath())

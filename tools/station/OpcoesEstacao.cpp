@@ -1,17 +1,24 @@
 #include "OpcoesEstacao.h"
 
 #include "HostOptions.h"
+#include "LinhaDeComando.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <climits>
 
 OpcoesEstacao OpcoesEstacao::ler(const QStringList &argumentos)
 {
     OpcoesEstacao o;
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Headless automated production station"));
-    p.addHelpOption();
-    p.addOption({QStringLiteral("db"), QStringLiteral("sqlite:PATH or postgresql://user:pass@host:port/db"),
+    LinhaDeComando::preparar(p, QStringLiteral("Headless automated production station"));
+    p.addOption({QStringLiteral("db"),
+                 QStringLiteral("sqlite:PATH or postgresql://user@host:port/db (no password)"),
                  QStringLiteral("url")});
+    p.addOption({QStringLiteral("password-file"),
+                 QStringLiteral("PostgreSQL password file (~/.pgpass format, mode 600)"),
+                 QStringLiteral("file")});
     p.addOption({QStringLiteral("line"), QStringLiteral("production line (0: TODAS)"),
                  QStringLiteral("id")});
     p.addOption({QStringLiteral("date"), QStringLiteral("production date YYYY-MM-DD"),
@@ -19,25 +26,32 @@ OpcoesEstacao OpcoesEstacao::ler(const QStringList &argumentos)
     p.addOption({QStringLiteral("station"), QStringLiteral("station name"), QStringLiteral("name")});
     p.addOption({QStringLiteral("company"), QStringLiteral("session company"), QStringLiteral("n"),
                  QStringLiteral("1")});
-    if (!p.parse(argumentos)) {
-        o.erro = p.errorText();
+    o.saida = LinhaDeComando::responder(p, argumentos);
+    if (o.saida >= 0)
         return o;
-    }
     if (!p.isSet(QStringLiteral("db")) || !p.isSet(QStringLiteral("line"))) {
         o.erro = QStringLiteral("usage: torva-station --db sqlite:PATH|postgresql://... --line ID"
-                                " [--date YYYY-MM-DD] [--station NAME] [--company N]");
+                                " [--password-file FILE] [--date YYYY-MM-DD] [--station NAME]"
+                                " [--company N]");
         return o;
     }
     o.parametrosConexao =
         HostOptions::paramsForUrl(p.value(QStringLiteral("db")), &o.senha, &o.erro);
     if (o.parametrosConexao.isEmpty())
         return o;
-    bool ok = false;
-    o.linha = p.value(QStringLiteral("line")).toInt(&ok);
-    if (!ok || o.linha < 0) {
-        o.erro = QStringLiteral("--line takes a production line number");
+    if (p.isSet(QStringLiteral("password-file"))) {
+        o.arquivoSenha = QFileInfo(p.value(QStringLiteral("password-file"))).absoluteFilePath();
+        o.erro = HostOptions::passwordFileProblem(o.arquivoSenha);
+        if (!o.erro.isEmpty())
+            return o;
+    }
+    qint64 numero = 0;
+    if (!LinhaDeComando::lerInteiro(p.value(QStringLiteral("line")), 0, INT_MAX, numero)) {
+        o.erro = LinhaDeComando::foraDaFaixa(QStringLiteral("line"), 0, INT_MAX,
+                                             p.value(QStringLiteral("line")));
         return o;
     }
+    o.linha = int(numero);
     if (p.isSet(QStringLiteral("date"))) {
         o.data = QDate::fromString(p.value(QStringLiteral("date")), Qt::ISODate);
         if (!o.data.isValid()) {
@@ -46,8 +60,13 @@ OpcoesEstacao OpcoesEstacao::ler(const QStringList &argumentos)
         }
     }
     o.estacao = p.value(QStringLiteral("station"));
-    o.empresa = p.value(QStringLiteral("company")).toInt(&ok);
-    if (!ok || o.empresa <= 0)
-        o.erro = QStringLiteral("--company takes a company number");
+    if (!LinhaDeComando::lerInteiro(p.value(QStringLiteral("company")), 1, INT_MAX, numero)) {
+        o.erro = LinhaDeComando::foraDaFaixa(QStringLiteral("company"), 1, INT_MAX,
+                                             p.value(QStringLiteral("company")));
+        return o;
+    }
+    o.empresa = int(numero);
+    // The station never creates a database: a missing file is a mistyped path.
+    o.erro = HostOptions::missingDatabase(o.parametrosConexao);
     return o;
 }

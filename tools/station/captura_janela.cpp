@@ -14,7 +14,10 @@
 #include "station/SaidaEstacao.h"
 #include "station/TF_ProducaoAutomatizada.h"
 
+#include "LinhaDeComando.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -47,15 +50,23 @@ struct SemSaida : SaidaEstacao
 
 int main(int argc, char **argv)
 {
+    // The command line first: --help and --version need no display and make no folder.
+    QCoreApplication::setApplicationName(QStringLiteral("torva-station-screenshot"));
+    QCommandLineParser parser;
+    LinhaDeComando::preparar(parser, QStringLiteral("Draws the station window running"));
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("Folder for the pictures"));
+    const int resposta = LinhaDeComando::responder(parser, LinhaDeComando::argumentos(argc, argv));
+    if (resposta >= 0)
+        return resposta;
+    if (parser.positionalArguments().size() != 1) {
+        QTextStream(stderr) << "usage: torva-station-screenshot DIR" << Qt::endl;
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ClientName", "DEMO");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        QTextStream(stderr) << "usage: torva-station-screenshot DIR" << Qt::endl;
-        return 2;
-    }
-    QDir saida(QString::fromLocal8Bit(argv[1]));
+    QDir saida(parser.positionalArguments().constFirst());
     if (!saida.mkpath(QStringLiteral(".")))
         return 1;
     QTemporaryDir dir;

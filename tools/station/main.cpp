@@ -1,13 +1,14 @@
 // torva-station: the automated production station without its window, for one line.
 //
-//   torva-station --db sqlite:PATH|postgresql://... --line ID [--date YYYY-MM-DD]
-//                 [--station NAME] [--company N]
+//   torva-station --db sqlite:PATH|postgresql://user@host:port/db [--password-file FILE]
+//                 --line ID [--date YYYY-MM-DD] [--station NAME] [--company N]
 //
 // Monitor lines go to standard output. SIGINT or SIGTERM stops it as the Stop button does
 // (the box in hand finishes) and it exits 0; a start the station refuses prints the
 // station's message and exits 1; an unexpected error that ends the station exits 3.
 
 #include "ConsoleDialogService.h"
+#include "LinhaDeComando.h"
 #include "OpcoesEstacao.h"
 #include "ServicoEstacao.h"
 #include "SinaisParada.h"
@@ -17,21 +18,27 @@
 #include "framework/TerminalName.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTextStream>
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("torva-station"));
+    QCoreApplication::setApplicationName(QStringLiteral("torva-station"));
     QTextStream err(stderr);
-
-    const OpcoesEstacao opcoes = OpcoesEstacao::ler(QApplication::arguments());
+    // The command line first: a refused one touches nothing.
+    const OpcoesEstacao opcoes = OpcoesEstacao::ler(LinhaDeComando::argumentos(argc, argv));
+    if (opcoes.saida >= 0)
+        return opcoes.saida;
     if (!opcoes.erro.isEmpty()) {
         err << "torva-station: " << opcoes.erro << Qt::endl;
         return 2;
     }
+    // Worker connections find the password where this one does; only its path travels.
+    if (!opcoes.arquivoSenha.isEmpty())
+        qputenv("PGPASSFILE", QFile::encodeName(opcoes.arquivoSenha));
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // The station's name is the terminal's unless given.
     if (!opcoes.estacao.isEmpty())
         qputenv("ClientName", opcoes.estacao.toUtf8());

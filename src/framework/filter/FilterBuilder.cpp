@@ -71,6 +71,16 @@ QString FilterBuilder::criteriaSql(const Dialect &d)
         .arg(d.fromDual());
 }
 
+QStringList FilterBuilder::checkLines(const QStringList &body, const QStringList &where)
+{
+    if (where.size() < 2)
+        return body + QStringList{QStringLiteral("WHERE 1 = 0")};
+    QStringList lines = body + where;
+    lines[body.size() + 1] = QStringLiteral("WHERE (");
+    lines << QStringLiteral(") AND 1 = 0");
+    return lines;
+}
+
 QString FilterBuilder::invalidCriteriaMessage()
 {
     return QCoreApplication::translate("TF_FiltroGlobal2", "Erro no Critério de Seleção!");

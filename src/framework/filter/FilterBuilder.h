@@ -50,6 +50,10 @@ public:
     static QStringList whereLines(const QList<Criterio> &criterios,
                                   const QList<FieldInfo> &fields, const Dialect &dialect);
 
+    // The statement that checks the filter without fetching a row: the body, the criteria in
+    // parentheses (they may be OR-joined) and an always-false term.
+    static QStringList checkLines(const QStringList &body, const QStringList &where);
+
     // An empty row set of the criteria's five columns (conector, campo, operador, valor1,
     // valor2), edited in memory only.
     static QString criteriaSql(const Dialect &dialect);

@@ -217,8 +217,7 @@ bool TF_FiltroGlobal2::aplica()
                 q.setParam(name, value);
     };
     try {
-        QryTeste->setSql(lines + QStringList(rows.isEmpty() ? QStringLiteral("WHERE 1 = 0")
-                                                             : QStringLiteral("AND 1 = 0")));
+        QryTeste->setSql(FilterBuilder::checkLines(split.body, where));
         setParams(*QryTeste);
         QryTeste->open();
         QryTeste->close();
@@ -228,7 +227,16 @@ bool TF_FiltroGlobal2::aplica()
     }
     m_table->setSql(lines + split.sortPart);
     setParams(*m_table);
-    m_table->open();
+    try {
+        m_table->open();
+    } catch (...) {
+        // The check fetches no rows, so a failure on a row's value shows only here: the list
+        // goes back to the statement it showed.
+        m_table->setSql(m_originalSql);
+        setParams(*m_table);
+        m_table->open();
+        throw;
+    }
     saveRows();
     OK = true;
     return true;

@@ -261,6 +261,8 @@ void TF_DetailGrid5::B_GravaClick()
 {
     ApplicationErrorHandler::guard([this] {
         ExecutaOnExit();
+        if (!podeGravarEFechar())
+            return;
         Grava();
         accept();
     });

@@ -92,6 +92,9 @@ protected:
 
     // Shows the window modally; tests drive it from inside the modal loop.
     virtual void showModal();
+    // A concrete window's last check before "&Grava" saves and closes; false keeps the window
+    // open with nothing saved (the window has told the user why).
+    virtual bool podeGravarEFechar() { return true; }
 
 private:
     void readPermissions();

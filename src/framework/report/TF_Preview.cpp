@@ -15,6 +15,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 TF_Preview::TF_Preview(QWidget *parent)
     : QDialog(parent)
     , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -136,6 +139,15 @@ void TF_Preview::goToPage(int page)
     pageChanged();
 }
 
+void TF_Preview::goToTypedPage()
+{
+    // Any number may be typed; only a page that exists is converted to int.
+    const double typed = edtPagina->Value();
+    const int last = std::max(pageCount(), 1);
+    goToPage(std::isnan(typed) ? currentPage()
+                               : int(std::clamp(std::round(typed), 1.0, double(last))));
+}
+
 void TF_Preview::pageChanged()
 {
     edtPagina->setValue(currentPage());
@@ -162,13 +174,13 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusIn && !Executed) {
             Executed = true; // every page is produced by the viewer already
         } else if (event->type() == QEvent::FocusOut) {
-            goToPage(int(edtPagina->Value()));
+            goToTypedPage();
         } else if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             const bool ctrl = key->modifiers() & Qt::ControlModifier;
             switch (key->key()) {
             case Qt::Key_Return: case Qt::Key_Enter:
-                goToPage(int(edtPagina->Value()));
+                goToTypedPage();
                 return true;
             case Qt::Key_PageUp: goToPage(currentPage() - 1); return true;
             case Qt::Key_PageDown: goToPage(currentPage() + 1); return true;

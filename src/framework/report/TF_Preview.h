@@ -48,6 +48,7 @@ protected:
 private:
     void zoomChosen(int index);
     void pageChanged();
+    void goToTypedPage();
 
     std::unique_ptr<QPrinter> m_printer;
     BandReport *m_report = nullptr;
