@@ -252,6 +252,14 @@
             <translation>Processing Reply...</translation>
         </message>
         <message>
+            <source>Sem comunicação com o PLC - Tentando reconectar...</source>
+            <translation>No communication with the PLC - Trying to reconnect...</translation>
+        </message>
+        <message>
+            <source>Sem conexão com o Server Aplipack - Tentando reconectar...</source>
+            <translation>No connection to the Aplipack Server - Trying to reconnect...</translation>
+        </message>
+        <message>
             <source>A leitura ainda não terminou; feche novamente.</source>
             <translation>The reading has not finished yet; close again.</translation>
         </message>
@@ -2040,6 +2048,13 @@
         <message>
             <source>ERROR_9995: Tag referente ao servidor divergente ou não parametrizada</source>
             <translation>ERROR_9995: Tag of the server differs or is not configured</translation>
+        </message>
+    </context>
+    <context>
+        <name>CicloProducao</name>
+        <message>
+            <source>Caixa %1 gravada (pré-etiqueta %2), mas a etiqueta não foi impressa e o registro de etiqueta não impressa não pôde ser gravado: %3. Reimprima a etiqueta desta caixa.</source>
+            <translation>Box %1 recorded (pre-label %2), but its label was not printed and the label-not-printed record could not be written: %3. Reprint this box's label.</translation>
         </message>
     </context>
 </TS>
