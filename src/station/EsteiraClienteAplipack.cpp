@@ -36,6 +36,13 @@ EsteiraClienteAplipack::EsteiraClienteAplipack(EsteiraTextoRecebido *destino, QO
     });
 }
 
+EsteiraClienteAplipack::~EsteiraClienteAplipack()
+{
+    // The socket goes after the timers: its last signals must not reach them.
+    m_socket.disconnect(this);
+    desconectar();
+}
+
 void EsteiraClienteAplipack::conectar(const QString &host, quint16 porta)
 {
     desconectar();

@@ -23,6 +23,7 @@ public:
     static constexpr int IntervaloMaximoMs = 2000;
 
     explicit EsteiraClienteAplipack(EsteiraTextoRecebido *destino, QObject *parent = nullptr);
+    ~EsteiraClienteAplipack() override;
 
     // Starts connecting, and reconnecting whenever the link is lost; aguardarConexao waits
     // for the first connection up to ms.

@@ -173,6 +173,8 @@ void TstConveyorSockets::serverAnswersFromTheReadingThread()
 {
     QVERIFY(m_esteira->connectToStation("127.0.0.1", m_servidor->porta()));
     QTRY_COMPARE(m_servidor->clientes(), 1);
+    QVERIFY(m_esteira->send(Box1));
+    QTRY_COMPARE(m_texto.ler(), Box1);
     QThread *thread = QThread::create([this] {
         m_servidor->responder(
             EsteiraMensagens::respostaCaixaGravada(EsteiraFornecedor::Torfresma()));

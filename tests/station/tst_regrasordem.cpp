@@ -109,7 +109,8 @@ void TstRegrasOrdem::plantaBase()
                           "torva_ven.embalagem", "torva_ven.produto", "torva_pcp.tabela_pcp",
                           "torva_pcp.item_tabela_pcp", "torva_pec.destino_abate",
                           "torva_ven.ordem_venda", "torva_pec.pesagem_desossa",
-                          "torva_pcp.lote_entrada", "torva.clausula_in"})
+                          "torva_pcp.lote_entrada", "torva_pcp.producao_automatica",
+                          "torva.clausula_in"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     exec("INSERT INTO torva_pcp.parametros (codigo_empresa, id_tabela_pcp, hora_inicio_dia,"
          " utiliza_controle_producao, producao, tara_carretilha, tara_gancheira)"
