@@ -256,6 +256,14 @@
             <translation>Processing Reply...</translation>
         </message>
         <message>
+            <source>Sem comunicação com o PLC - Tentando reconectar...</source>
+            <translation>No communication with the PLC - Trying to reconnect...</translation>
+        </message>
+        <message>
+            <source>Sem conexão com o Server Aplipack - Tentando reconectar...</source>
+            <translation>No connection to the Aplipack Server - Trying to reconnect...</translation>
+        </message>
+        <message>
             <source>A leitura ainda não terminou; feche novamente.</source>
             <translation>The reading has not finished yet; close again.</translation>
         </message>
@@ -2265,6 +2273,13 @@
         <message>
             <source>&amp;Não</source>
             <translation>&amp;No</translation>
+        </message>
+    </context>
+    <context>
+        <name>CicloProducao</name>
+        <message>
+            <source>Caixa %1 gravada (pré-etiqueta %2), mas a etiqueta não foi impressa e o registro de etiqueta não impressa não pôde ser gravado: %3. Reimprima a etiqueta desta caixa.</source>
+            <translation>Box %1 recorded (pre-label %2), but its label was not printed and the label-not-printed record could not be written: %3. Reprint this box's label.</translation>
         </message>
     </context>
 </TS>

@@ -256,6 +256,14 @@
             <translation>Procesando Retorno...</translation>
         </message>
         <message>
+            <source>Sem comunicação com o PLC - Tentando reconectar...</source>
+            <translation>Sin comunicación con el PLC - Intentando reconectar...</translation>
+        </message>
+        <message>
+            <source>Sem conexão com o Server Aplipack - Tentando reconectar...</source>
+            <translation>Sin conexión con el Server Aplipack - Intentando reconectar...</translation>
+        </message>
+        <message>
             <source>A leitura ainda não terminou; feche novamente.</source>
             <translation>La lectura aún no ha terminado; cierre de nuevo.</translation>
         </message>
@@ -2265,6 +2273,13 @@
         <message>
             <source>&amp;Não</source>
             <translation>&amp;No</translation>
+        </message>
+    </context>
+    <context>
+        <name>CicloProducao</name>
+        <message>
+            <source>Caixa %1 gravada (pré-etiqueta %2), mas a etiqueta não foi impressa e o registro de etiqueta não impressa não pôde ser gravado: %3. Reimprima a etiqueta desta caixa.</source>
+            <translation>Caja %1 grabada (pre-etiqueta %2), pero la etiqueta no fue impresa y el registro de etiqueta no impresa no pudo grabarse: %3. Reimprima la etiqueta de esta caja.</translation>
         </message>
     </context>
 </TS>

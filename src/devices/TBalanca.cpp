@@ -136,6 +136,31 @@ void TBalanca::setCasasDecimaisPeso(qint16 v)
     FFatorDecimais = std::pow(10.0, v);
 }
 
+void TBalanca::NovaPesagem()
+{
+    FPeso = 0;
+    FPesoEstavel = false;
+    FPesoAnterior = 0;
+    FPesoEstavelAnterior = false;
+    FPesoAnteriorChecagem = 0;
+    QuantidadeVezesPesoVerificado = 0;
+    QuantidadeChecagemPeso = 0;
+    FStringProcessada = false;
+    FStringSerial.clear();
+    FPesoLido = false;
+}
+
+bool TBalanca::DaVeredictoEstabilidade() const
+{
+    if (FUtilizaProtocoloPrt1 || FFormaEnvioPeso == 1)
+        return true;
+    if (FProtocoloCapturaPeso == 2)
+        return FUtilizaEstabilizacaoBalanca == 1 || FQuantidadeVerificacoesPeso > 0;
+    if (FUtilizaEstabilizacaoBalanca == 1)
+        return !FCaracterPesoEstavel.isEmpty();
+    return FQuantidadeVerificacoesPeso > 0;
+}
+
 void TBalanca::rejeitar()
 {
     FPeso = FPesoAnterior;
@@ -167,6 +192,7 @@ void TBalanca::processarString(QStringView s)
             FPesoAnterior = FPeso;
             FPesoEstavel = true;
             FPeso = 0;
+            FPesoLido = false;
             QuantidadeVezesPesoVerificado = 0;
             FStringProcessada = true;
             vSeqPesagemAnterior = seq;
@@ -215,6 +241,7 @@ void TBalanca::processarString(QStringView s)
         FPesoAnteriorChecagem = FPeso;
         if (QuantidadeChecagemPeso >= 2) {
             FStringProcessada = true;
+            FPesoLido = true;
         } else {
             FPeso = FPesoAnterior;
             FPesoEstavelAnterior = FPesoEstavel;
@@ -255,6 +282,7 @@ void TBalanca::processarString(QStringView s)
     FPesoAnterior = FPeso;
     FPesoEstavelAnterior = FPesoEstavel;
     FStringProcessada = true;
+    FPesoLido = true;
 }
 
 QString TBalanca::LerCaracterEstabilizacao(QStringView s) const

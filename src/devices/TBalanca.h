@@ -32,6 +32,17 @@ public:
     double Peso() const { return FPeso; }
     bool PesoEstavel() const { return FPesoEstavel; }
 
+    // A new weighing begins (a box's window opens): the previous weight and its stability,
+    // the repeat counts and any half frame are forgotten, so only frames of this weighing
+    // can weigh the box.
+    void NovaPesagem();
+    // The current weight was decoded from a frame accepted since NovaPesagem(); a rejected
+    // frame alone leaves it false.
+    bool PesoLido() const { return FPesoLido; }
+    // The settings can call a weight stable, so a weight never called stable must not
+    // count. False when no setting gives a verdict.
+    bool DaVeredictoEstabilidade() const;
+
     bool StringProcessada() const { return FStringProcessada; }
     void setStringProcessada(bool v) { FStringProcessada = v; }
 
@@ -99,6 +110,7 @@ private:
     bool FPesoEstavel = false;
     bool FStringProcessada = false;
     bool FPesoEstavelAnterior = false;
+    bool FPesoLido = false;
     bool FUtilizaProtocoloPrt1 = false;
     qint16 FProtocoloCapturaPeso = 0;
     QString FStringSerial;

@@ -3,6 +3,7 @@
 #include "CamposLeitura.h"
 #include "ComandosEstacao.h"
 #include "ContextoEstacao.h"
+#include "DesfazerTransacao.h"
 #include "ErrosEstacao.h"
 #include "FonteCaixa.h"
 #include "GravacaoCaixa.h"
@@ -14,6 +15,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <random>
@@ -26,16 +28,6 @@ QString textoDoErro(const std::exception &e)
         return db->driverText().isEmpty() ? db->message()
                                           : db->message() + QLatin1Char(' ') + db->driverText();
     return QString::fromUtf8(e.what());
-}
-
-void rollbackSilencioso(Database &db)
-{
-    try {
-        if (db.inTransaction())
-            db.rollback();
-    } catch (...) {
-        // The connection is gone: the server drops the open transaction with it.
-    }
 }
 
 } // namespace
@@ -83,7 +75,7 @@ void CicloProducao::Execute()
 void CicloProducao::FalhaInesperada(const QString &texto)
 {
     m_ctx.monitorar(QStringLiteral("ERRO: \"except on E : Exception do\"") + texto);
-    rollbackSilencioso(*m_ctx.db);
+    DesfazerTransacao(*m_ctx.db);
     estado.vERRO = ErroEstacao::ERROR_9999;
     m_fonte.FalhaCiclo(estado, texto);
     vErroThread = true;
@@ -99,6 +91,23 @@ void CicloProducao::FalhaInesperada(const QString &texto)
         std::fflush(stderr);
     }
     m_saida.atualizarGrade();
+}
+
+void CicloProducao::EtiquetaSemRegistro(const QString &texto)
+{
+    // The box is committed: it is neither a failed cycle nor a box to put on the scale
+    // again. Its lot entry and log row tell the truth; what is missing is said here.
+    const QString caixa = ultimoNumeroCaixa;
+    const QString pre = estado.FNumeroCaixa.trimmed();
+    m_ctx.monitorar(QStringLiteral("Caixa %1 gravada (pré-etiqueta %2); etiqueta não impressa e "
+                                   "o registro de etiqueta não impressa não pôde ser gravado: %3")
+                        .arg(caixa, pre, texto));
+    m_saida.erro(QCoreApplication::translate(
+                     "CicloProducao",
+                     "Caixa %1 gravada (pré-etiqueta %2), mas a etiqueta não foi impressa e o "
+                     "registro de etiqueta não impressa não pôde ser gravado: %3. Reimprima a "
+                     "etiqueta desta caixa.")
+                     .arg(caixa, pre, texto));
 }
 
 void CicloProducao::ValidarLeitura()
@@ -212,7 +221,7 @@ CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
             }
             db.commit();
         } catch (const std::exception &e) {
-            rollbackSilencioso(db);
+            DesfazerTransacao(db);
             gravada = false;
             linhaErroGravada = false;
             idLog = 0;
@@ -232,10 +241,14 @@ CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
         if (!ultimaEtiquetaImpressa) {
             // The box stays recorded; the operator must know its label needs a reprint.
             estado.vERRO = ErroEstacao::ERROR_9992;
-            gravacao.GravarEtiquetaNaoImpressa();
             m_ctx.monitorar(ErroEstacao::ERROR_9992 + QStringLiteral(" - caixa ")
                             + ultimoNumeroCaixa + QStringLiteral(", pré-etiqueta ")
                             + estado.FNumeroCaixa.trimmed());
+            try {
+                gravacao.GravarEtiquetaNaoImpressa();
+            } catch (const std::exception &e) {
+                EtiquetaSemRegistro(textoDoErro(e));
+            }
         }
         m_fonte.CaixaGravada(estado);
         Aguardando();

@@ -58,6 +58,8 @@ private:
     void Aguardando();
     void Refusar();
     void FalhaInesperada(const QString &texto);
+    // A recorded box whose label failed and whose label-not-printed row could not be written.
+    void EtiquetaSemRegistro(const QString &texto);
 
     ContextoEstacao &m_ctx;
     FonteCaixa &m_fonte;

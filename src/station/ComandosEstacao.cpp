@@ -186,13 +186,12 @@ bool ehCaixaDuplicada(const std::exception &e)
     if (!erro)
         return false;
     const QString texto = erro->message() + QLatin1Char(' ') + erro->driverText();
-    // PostgreSQL 23505, SQLite 2067 (unique constraint) / 1555 (primary key); the index name
-    // tells it is ours.
-    const bool unica = erro->code() == QLatin1String("23505")
-                       || erro->code() == QLatin1String("2067")
-                       || texto.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)
-                       || texto.contains(QLatin1String("unique"), Qt::CaseInsensitive);
-    return unica && texto.contains(QLatin1String("producao_automatica"), Qt::CaseInsensitive);
+    // Only the index of recorded boxes means "another station recorded this pre-label":
+    // PostgreSQL names it; SQLite names the column it covers, the only unique rule on it.
+    // Any other unique violation (a key taken twice) is a fault, not a used box.
+    return texto.contains(QLatin1String("ux_producao_automatica_caixa"), Qt::CaseInsensitive)
+           || texto.contains(QLatin1String("producao_automatica.id_pre_etiqueta"),
+                             Qt::CaseInsensitive);
 }
 
 } // namespace ComandosEstacao

@@ -30,9 +30,11 @@ DispositivosEstacao::DispositivosEstacao(TextosCompartilhados &textos, QObject *
     connect(&DataPacketBalanca, &DataPacket::packet, this, [this](const QString &s) {
         m_textos.definir(TextosCompartilhados::vRetornoComPortBalanca, trimBlanksAndControls(s));
     });
+    // A network scale's stream comes in chunks that the decoder puts together: every chunk
+    // is kept until the reading thread takes it.
     connect(&ssClientBalanca, &QTcpSocket::readyRead, this, [this] {
-        m_textos.definir(TextosCompartilhados::vRetornossClientBalanca,
-                         QString::fromLatin1(ssClientBalanca.readAll()));
+        m_textos.acrescentar(TextosCompartilhados::vRetornossClientBalanca,
+                             QString::fromLatin1(ssClientBalanca.readAll()));
     });
 }
 
@@ -138,8 +140,14 @@ bool DispositivosEstacao::VerificarPerifericos(Database &db, int codigoEmpresa,
 void DispositivosEstacao::CriaListaBalanca(const std::vector<ItemBalanca> &itens,
                                            int codigoEmpresa, const QString &nomeEstacao)
 {
-    if (!FListaDeBalanca.empty())
-        return;
+    // Built for each start: another line or changed scale items must not find the ports of
+    // an earlier start.
+    if (ComPortBalanca) {
+        DesconectarDispositivo(ComPortBalanca);
+        DataPacketBalanca.setComPort(nullptr);
+        ComPortBalanca = nullptr;
+    }
+    FListaDeBalanca.clear();
     int ultimoIndice = -1;
     for (const ItemBalanca &it : itens) {
         if (it.INDICE == ultimoIndice)

@@ -141,6 +141,7 @@ bool EstacaoProducao::Iniciar(const Selecao &selecao)
     if (LigacaoEsteira::ehEsteira(ctx.vEsteira)) {
         auto ligacao = std::make_unique<LigacaoEsteira>(ctx.vEsteira);
         connect(ligacao.get(), &LigacaoEsteira::monitor, this, &EstacaoProducao::monitor);
+        connect(ligacao.get(), &LigacaoEsteira::status, this, &EstacaoProducao::status);
         switch (ligacao->Abrir(m_db, ctx, m_pastaBibliotecaTags)) {
         case LigacaoEsteira::Abertura::Pronta:
             break;

@@ -7,20 +7,50 @@ EsteiraClienteAplipack::EsteiraClienteAplipack(EsteiraTextoRecebido *destino, QO
     , m_destino(destino)
     , m_socket(this)
     , m_pausa(this)
+    , m_reconexao(this)
 {
     m_pausa.setSingleShot(true);
     m_pausa.setInterval(200);
+    m_reconexao.setSingleShot(true);
     connect(&m_socket, &QTcpSocket::readyRead, this, &EsteiraClienteAplipack::ler);
     connect(&m_pausa, &QTimer::timeout, this, [this] { entregar(m_quadros.esvaziar()); });
+    connect(&m_socket, &QTcpSocket::connected, this, [this] {
+        m_intervaloMs = IntervaloMinimoMs;
+        anunciar(true);
+    });
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
         m_pausa.stop();
         entregar(m_quadros.esvaziar());
+        agendarReconexao();
     });
+    // A refused or failed connection attempt ends without "disconnected".
+    connect(&m_socket, &QAbstractSocket::errorOccurred, this, [this] {
+        if (m_socket.state() == QAbstractSocket::UnconnectedState)
+            agendarReconexao();
+    });
+    connect(&m_reconexao, &QTimer::timeout, this, [this] {
+        if (!m_reconectar)
+            return;
+        m_socket.abort();
+        m_socket.connectToHost(m_host, m_porta);
+    });
+}
+
+EsteiraClienteAplipack::~EsteiraClienteAplipack()
+{
+    // The socket goes after the timers: its last signals must not reach them.
+    m_socket.disconnect(this);
+    desconectar();
 }
 
 void EsteiraClienteAplipack::conectar(const QString &host, quint16 porta)
 {
     desconectar();
+    m_host = host;
+    m_porta = porta;
+    m_reconectar = true;
+    m_intervaloMs = IntervaloMinimoMs;
+    m_anunciado.reset();
     m_socket.connectToHost(host, porta);
 }
 
@@ -31,14 +61,35 @@ bool EsteiraClienteAplipack::aguardarConexao(int ms)
 
 void EsteiraClienteAplipack::desconectar()
 {
+    m_reconectar = false;
+    m_reconexao.stop();
     m_pausa.stop();
     m_socket.abort();
     m_quadros = EsteiraQuadros();
+    m_conectado = false;
 }
 
 bool EsteiraClienteAplipack::ativo() const
 {
     return m_socket.state() == QAbstractSocket::ConnectedState;
+}
+
+void EsteiraClienteAplipack::anunciar(bool conectado)
+{
+    m_conectado = conectado;
+    if (m_anunciado == conectado)
+        return;
+    m_anunciado = conectado;
+    emit ligacaoMudou(conectado);
+}
+
+void EsteiraClienteAplipack::agendarReconexao()
+{
+    if (!m_reconectar || m_reconexao.isActive())
+        return;
+    anunciar(false);
+    m_reconexao.start(m_intervaloMs);
+    m_intervaloMs = qMin(m_intervaloMs * 2, IntervaloMaximoMs);
 }
 
 void EsteiraClienteAplipack::ler()

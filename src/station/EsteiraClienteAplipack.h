@@ -5,23 +5,35 @@
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
+#include <atomic>
+#include <optional>
 
 class EsteiraTextoRecebido;
 
 // The station's client socket to an "Aplipack" conveyor: each message it receives (trimmed)
-// becomes the last client text the reading thread looks at. Socket errors show nothing; a
-// dropped connection just leaves the thread waiting. Lives on the window's thread.
+// becomes the last client text the reading thread looks at. A conveyor that is not up yet,
+// or that closes the connection, is tried again after a back-off (IntervaloMinimoMs,
+// doubling up to IntervaloMaximoMs) until desconectar(); ligacaoMudou tells each change once.
+// Lives on the window's thread.
 class EsteiraClienteAplipack : public QObject
 {
     Q_OBJECT
 public:
-    explicit EsteiraClienteAplipack(EsteiraTextoRecebido *destino, QObject *parent = nullptr);
+    static constexpr int IntervaloMinimoMs = 250;
+    static constexpr int IntervaloMaximoMs = 2000;
 
-    // Starts connecting; aguardarConexao waits for it up to ms.
+    explicit EsteiraClienteAplipack(EsteiraTextoRecebido *destino, QObject *parent = nullptr);
+    ~EsteiraClienteAplipack() override;
+
+    // Starts connecting, and reconnecting whenever the link is lost; aguardarConexao waits
+    // for the first connection up to ms.
     void conectar(const QString &host, quint16 porta);
     bool aguardarConexao(int ms);
+    // Drops the connection and stops reconnecting.
     void desconectar();
     bool ativo() const;
+    // The link as last told by ligacaoMudou; may be read from any thread.
+    bool conectado() const { return m_conectado.load(); }
     QString erro() const { return m_socket.errorString(); }
     // How long a fragment without a line end waits before it counts as a whole message.
     void setPausaFimMensagem(int ms) { m_pausa.setInterval(ms); }
@@ -29,13 +41,23 @@ public:
 signals:
     void mensagemRecebida(const QString &texto);
     void mensagemRecusada(const QString &motivo);
+    void ligacaoMudou(bool conectado);
 
 private:
     void ler();
     void entregar(const EsteiraQuadros::Resultado &r);
+    void anunciar(bool conectado);
+    void agendarReconexao();
 
     EsteiraTextoRecebido *m_destino = nullptr;
     QTcpSocket m_socket;
     EsteiraQuadros m_quadros;
     QTimer m_pausa;
+    QTimer m_reconexao;
+    QString m_host;
+    quint16 m_porta = 0;
+    bool m_reconectar = false; // between conectar() and desconectar()
+    int m_intervaloMs = IntervaloMinimoMs;
+    std::optional<bool> m_anunciado;
+    std::atomic<bool> m_conectado{false};
 };

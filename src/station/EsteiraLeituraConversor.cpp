@@ -23,7 +23,9 @@ EsteiraLeituraConversor::LerDadosCaixa(const QString &FStringAnterior,
     for (;;) {
         if (parar && parar())
             return r;
-        texto = m_ultimoTexto->ler().trimmed();
+        const EsteiraTextoRecebido::Recebido recebido = m_ultimoTexto->lerComOrigem();
+        texto = recebido.texto.trimmed();
+        r.origem = recebido.origem;
         if (!texto.isEmpty()) {
             const QString erro = EsteiraMensagens::erroConversor(m_fornecedor, texto);
             if (!erro.isEmpty()) {

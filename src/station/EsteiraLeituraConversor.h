@@ -15,6 +15,8 @@ public:
         // The box reading; with an error word, the whole text (stored as string_plc).
         QString leitura;
         QString vERRO;
+        // The connection that sent it: the answer goes back there.
+        quint64 origem = 0;
     };
 
     EsteiraLeituraConversor(const QString &fornecedor, EsteiraTextoRecebido *ultimoTexto,

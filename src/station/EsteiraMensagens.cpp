@@ -87,6 +87,14 @@ QString erroConversor(const QString &fornecedor, const QString &texto)
     return QString();
 }
 
+bool mensagemCompleta(const QString &fornecedor, const QString &texto)
+{
+    if (!erroConversor(fornecedor, texto).isEmpty())
+        return true;
+    static const QRegularExpression leitura(QStringLiteral("^.{25}[0-9]+g$"));
+    return leitura.match(texto).hasMatch();
+}
+
 QString respostaCaixaGravada(const QString &fornecedor)
 {
     if (fornecedor == EsteiraFornecedor::Torfresma())
@@ -108,6 +116,16 @@ QString respostaFalhaGeral(const QString &fornecedor, const QString &vERRO,
         || fornecedor == EsteiraFornecedor::WRAutomacao())
         return QStringLiteral("500: ") + vERRO + QStringLiteral("-") + textoFalha;
     return QString();
+}
+
+QString statusSemComunicacaoPLC()
+{
+    return QStringLiteral("Sem comunicação com o PLC - Tentando reconectar...");
+}
+
+QString statusSemConexaoAplipack()
+{
+    return QStringLiteral("Sem conexão com o Server Aplipack - Tentando reconectar...");
 }
 
 QByteArray bytesResposta(const QString &resposta)

@@ -31,6 +31,11 @@ QString montarLeituraAplipack(const MensagemAplipack &mensagem, qint64 idPreEtiq
 // for "Torfresma", "NO READ" for "WR Automação"; other suppliers have none.
 QString erroConversor(const QString &fornecedor, const QString &texto);
 
+// A "Torfresma" or "WR Automação" text is whole without its line end only when its format
+// says so: a box reading ending in its weight's "g" (25 characters, digits, "g"), or one of
+// the supplier's error words.
+bool mensagemCompleta(const QString &fornecedor, const QString &texto);
+
 // Answers to the conveyor, empty when the supplier expects none: a recorded box
 // ("Torfresma": "200: Transação OK"), a refused box ("Torfresma": "400: " + error), the
 // station stopping on an unexpected error ("Torfresma" and "WR Automação": "500: " + error +
@@ -39,6 +44,11 @@ QString respostaCaixaGravada(const QString &fornecedor);
 QString respostaCaixaRecusada(const QString &fornecedor, const QString &vERRO);
 QString respostaFalhaGeral(const QString &fornecedor, const QString &vERRO,
                            const QString &textoFalha);
+
+// Status texts while a conveyor's link is down and the station keeps trying (the window
+// shows them translated).
+QString statusSemComunicacaoPLC();
+QString statusSemConexaoAplipack();
 
 // Answers go out as 8-bit text, nothing around them.
 QByteArray bytesResposta(const QString &resposta);

@@ -14,6 +14,11 @@ bool ehControle(uchar c)
 
 } // namespace
 
+EsteiraQuadros::EsteiraQuadros(std::function<bool(const QString &)> completa)
+    : m_completa(std::move(completa))
+{
+}
+
 void EsteiraQuadros::fechar(Resultado &r)
 {
     const QByteArray mensagem = m_buffer;
@@ -35,6 +40,20 @@ void EsteiraQuadros::fechar(Resultado &r)
     r.mensagens << QString::fromLatin1(mensagem);
 }
 
+bool EsteiraQuadros::fragmentoCompleto() const
+{
+    return !m_completa || m_completa(QString::fromLatin1(m_buffer).trimmed());
+}
+
+void EsteiraQuadros::recusarFragmento(Resultado &r)
+{
+    if (!m_buffer.trimmed().isEmpty())
+        r.recusas << QStringLiteral("Mensagem recusada: fragmento sem fim de linha (%1 bytes): %2")
+                         .arg(m_buffer.size())
+                         .arg(QString::fromLatin1(m_buffer.left(64)));
+    m_buffer.clear();
+}
+
 EsteiraQuadros::Resultado EsteiraQuadros::receber(const QByteArray &bytes)
 {
     Resultado r;
@@ -52,15 +71,32 @@ EsteiraQuadros::Resultado EsteiraQuadros::receber(const QByteArray &bytes)
             m_descartando = true;
             continue;
         }
+        if (m_buffer.isEmpty())
+            m_inicioFragmento.start();
         m_buffer.append(c);
     }
     return r;
 }
 
+EsteiraQuadros::Resultado EsteiraQuadros::pausa()
+{
+    Resultado r;
+    // A pause ends a dropped message as a line end would.
+    if (m_descartando || fragmentoCompleto()) {
+        fechar(r);
+        return r;
+    }
+    if (m_inicioFragmento.isValid() && m_inicioFragmento.elapsed() >= LimiteFragmentoMs)
+        recusarFragmento(r);
+    return r;
+}
+
 EsteiraQuadros::Resultado EsteiraQuadros::esvaziar()
 {
-    // A pause ends a dropped message as a line end would.
     Resultado r;
-    fechar(r);
+    if (m_descartando || fragmentoCompleto())
+        fechar(r);
+    else
+        recusarFragmento(r);
     return r;
 }

@@ -183,20 +183,30 @@ bool EsteiraTagLink::lerItem(int indice, QString *valor)
 QString EsteiraTagLink::LerDadosCaixa(QString &vERRO, const QString &FStringAnterior)
 {
     m_leituraRepetida = false;
-    monitorar(QStringLiteral("Info: Aguardando DTR = 1 para inciar leitura da tag's "
-                             "\"GetValue myitemdata99\""));
+    if (!m_identificadorFalhando)
+        monitorar(QStringLiteral("Info: Aguardando DTR = 1 para inciar leitura da tag's "
+                                 "\"GetValue myitemdata99\""));
     QString pronto;
     if (!lerItem(IndiceIdentificador, &pronto)) {
-        // A PLC that is off fails every look: one refusal row when it goes, not one per look.
-        if (!m_identificadorFalhando.exchange(true))
+        // A PLC that is off fails every look: one refusal row and one line when it goes, not
+        // one per look; the tag library reconnects at the next look.
+        if (!m_identificadorFalhando.exchange(true)) {
             vERRO = EsteiraErros::ERROR_9996();
-        else
-            monitorar(QStringLiteral("Tag do identificador sem resposta"));
-        if (m_intervaloEspera > 0)
-            QThread::msleep(ulong(m_intervaloEspera));
+            monitorar(QStringLiteral("PLC sem resposta: ligação perdida, tentando reconectar"));
+            if (m_aoMudarLigacao)
+                m_aoMudarLigacao(false);
+        }
+        QThread::msleep(ulong(qMax(m_intervaloEspera, IntervaloReconexaoMs)));
         return QString();
     }
-    m_identificadorFalhando = false;
+    if (m_identificadorFalhando.exchange(false)) {
+        monitorar(QStringLiteral("PLC respondeu: ligação restabelecida"));
+        if (m_aoMudarLigacao)
+            m_aoMudarLigacao(true);
+        // A PLC that was switched off lost the ready flag: without it the handshake would
+        // never go on.
+        Aguardando();
+    }
     if (pronto.isEmpty())
         pronto = QStringLiteral("0");
     monitorar(QStringLiteral("Valor DTR = ") + pronto);

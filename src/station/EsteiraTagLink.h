@@ -79,6 +79,15 @@ public:
     // The last LerDadosCaixa found the ready flag up with the previous reading again.
     bool leituraRepetida() const { return m_leituraRepetida; }
 
+    // The PLC stopped answering (its identifier tag could not be read) and has not answered
+    // since. While it is away the looks are paced at IntervaloReconexaoMs and write no
+    // monitor lines but the two of the change; when it answers again the ready flag is
+    // raised once more, as a PLC that was switched off has forgotten it.
+    bool ligacaoPerdida() const { return m_identificadorFalhando.load(); }
+    static constexpr int IntervaloReconexaoMs = 250;
+    // Told on each change of the link (false: lost, true: back), on the reading thread.
+    void setAoMudarLigacao(std::function<void(bool)> aviso) { m_aoMudarLigacao = std::move(aviso); }
+
     // Removes the items and the group and disconnects; safe to call twice.
     void DesconectarThread();
 
@@ -94,6 +103,7 @@ private:
     bool lerItem(int indice, QString *valor);
 
     std::function<void(const QString &)> m_monitor;
+    std::function<void(bool)> m_aoMudarLigacao;
     EsteiraBibliotecaTags m_biblioteca;
     ParametrosPLC m_parametros;
     int m_intervaloEspera = 20;

@@ -1,15 +1,21 @@
 #include "EsteiraTextoRecebido.h"
 
-void EsteiraTextoRecebido::definir(const QString &texto)
+void EsteiraTextoRecebido::definir(const QString &texto, quint64 origem)
 {
     QMutexLocker lock(&m_mutex);
-    m_texto = texto;
+    m_recebido = Recebido{texto, origem};
 }
 
 QString EsteiraTextoRecebido::ler() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_texto;
+    return m_recebido.texto;
+}
+
+EsteiraTextoRecebido::Recebido EsteiraTextoRecebido::lerComOrigem() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_recebido;
 }
 
 void EsteiraTextoRecebido::limpar()

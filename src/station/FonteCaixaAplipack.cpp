@@ -3,6 +3,7 @@
 #include "ComandosEstacao.h"
 #include "ContextoEstacao.h"
 #include "EsteiraConsultas.h"
+#include "EsteiraMensagens.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ EsteiraLeituraAplipack::Consultas consultas(ContextoEstacao &ctx)
 
 FonteCaixaAplipack::FonteCaixaAplipack(ContextoEstacao &contexto,
                                        EsteiraTextoRecebido &ultimoTexto,
-                                       const std::atomic<bool> &parar)
-    : m_parar(parar),
+                                       const std::atomic<bool> &parar,
+                                       std::function<bool()> conectado)
+    : m_parar(parar), m_conectado(std::move(conectado)),
       m_leitura(&ultimoTexto, consultas(contexto),
                 [&contexto](const QString &t) { contexto.monitorar(t); })
 {
@@ -34,8 +36,14 @@ FonteCaixaAplipack::FonteCaixaAplipack(ContextoEstacao &contexto,
 
 QString FonteCaixaAplipack::LerDadosCaixa(TEstadoCaixa &estado)
 {
-    const EsteiraLeituraAplipack::Leitura r =
-        m_leitura.LerDadosCaixa([this] { return m_parar.load(); });
+    EsteiraLeituraAplipack::Leitura r;
+    try {
+        r = m_leitura.LerDadosCaixa([this] { return m_parar.load(); });
+    } catch (...) {
+        // A look-up failed (a server restarting): the failed-cycle row keeps the message.
+        estado.FRetorno = m_leitura.vControleValor;
+        throw;
+    }
     if (!r.vERRO.isEmpty()) {
         estado.vERRO = r.vERRO;
         if (r.vLinhaProducao != 0)
@@ -44,4 +52,11 @@ QString FonteCaixaAplipack::LerDadosCaixa(TEstadoCaixa &estado)
             estado.vImprimiEtiquetaErro = *r.vImprimiEtiquetaErro;
     }
     return r.leitura;
+}
+
+QString FonteCaixaAplipack::textoAguardando() const
+{
+    if (m_conectado && !m_conectado())
+        return EsteiraMensagens::statusSemConexaoAplipack();
+    return TextoAguardando();
 }

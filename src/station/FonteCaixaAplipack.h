@@ -4,6 +4,7 @@
 #include "FonteCaixa.h"
 
 #include <atomic>
+#include <functional>
 
 struct ContextoEstacao;
 class EsteiraTextoRecebido;
@@ -13,17 +14,21 @@ class EsteiraTextoRecebido;
 class FonteCaixaAplipack : public FonteCaixa
 {
 public:
+    // conectado: whether the conveyor's connection is up now (any thread).
     FonteCaixaAplipack(ContextoEstacao &contexto, EsteiraTextoRecebido &ultimoTexto,
-                       const std::atomic<bool> &parar);
+                       const std::atomic<bool> &parar, std::function<bool()> conectado = {});
 
     QString LerDadosCaixa(TEstadoCaixa &estado) override;
-    QString textoAguardando() const override
+    static QString TextoAguardando()
     {
         return QStringLiteral("ERP Disponível - Aguardando Retorno Server Aplipack...");
     }
+    // While the connection is down the station says so instead of waiting silently.
+    QString textoAguardando() const override;
     QString textoSincronizar() const override { return QStringLiteral("Executando Processo..."); }
 
 private:
     const std::atomic<bool> &m_parar;
+    std::function<bool()> m_conectado;
     EsteiraLeituraAplipack m_leitura;
 };

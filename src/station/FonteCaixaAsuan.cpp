@@ -1,5 +1,6 @@
 #include "FonteCaixaAsuan.h"
 
+#include "EsteiraMensagens.h"
 #include "EsteiraTagLink.h"
 
 #include <QThread>
@@ -34,4 +35,10 @@ void FonteCaixaAsuan::Aguardando()
 void FonteCaixaAsuan::Sincronizar()
 {
     m_link.Sincronizar();
+}
+
+QString FonteCaixaAsuan::textoAguardando() const
+{
+    return m_link.ligacaoPerdida() ? EsteiraMensagens::statusSemComunicacaoPLC()
+                                   : TextoAguardando();
 }

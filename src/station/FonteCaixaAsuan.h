@@ -14,10 +14,12 @@ public:
     QString LerDadosCaixa(TEstadoCaixa &estado) override;
     void Aguardando() override;
     void Sincronizar() override;
-    QString textoAguardando() const override
+    static QString TextoAguardando()
     {
         return QStringLiteral("ERP Disponível - Aguardando Retorno...");
     }
+    // While the PLC does not answer the station says so instead of waiting silently.
+    QString textoAguardando() const override;
     QString textoSincronizar() const override { return QStringLiteral("Processando Retorno..."); }
     bool ignoraLeituraRepetida() const override { return true; }
 

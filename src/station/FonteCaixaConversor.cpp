@@ -20,14 +20,16 @@ QString FonteCaixaConversor::LerDadosCaixa(TEstadoCaixa &estado)
         FStringAnterior ? *FStringAnterior : QString(), [this] { return m_parar.load(); });
     if (!r.vERRO.isEmpty())
         estado.vERRO = r.vERRO;
+    m_origem = r.origem;
     return r.leitura;
 }
 
 void FonteCaixaConversor::responder(const QString &resposta)
 {
-    // An empty answer: this supplier expects none for the outcome.
+    // An empty answer: this supplier expects none for the outcome. It goes back on the
+    // connection that sent the box, never to another client.
     if (!resposta.isEmpty())
-        m_servidor.responder(resposta);
+        m_servidor.responder(resposta, m_origem);
 }
 
 void FonteCaixaConversor::CaixaGravada(const TEstadoCaixa &)

@@ -31,4 +31,5 @@ private:
     EsteiraServidorConversor &m_servidor;
     const std::atomic<bool> &m_parar;
     EsteiraLeituraConversor m_leitura;
+    quint64 m_origem = 0; // the connection of the box in hand
 };

@@ -22,7 +22,9 @@ FonteCaixaSerial::FonteCaixaSerial(ContextoEstacao &contexto, TextosCompartilhad
 
 bool FonteCaixaSerial::temVerdictoEstabilidade() const
 {
-    return !m_parametros.CaracterEstab.isEmpty() || m_parametros.QuantidadeVerificacaoPeso > 0;
+    // What the decoder uses, not what is on file: a stability character that the settings
+    // do not use would otherwise refuse every box.
+    return m_balanca.DaVeredictoEstabilidade();
 }
 
 void FonteCaixaSerial::NovaCaixa()
@@ -51,11 +53,16 @@ QString FonteCaixaSerial::LerDadosCaixa(TEstadoCaixa &estado)
         leitura = ErroEstacao::LeituraZerada;
         estado.vERRO = ErroEstacao::ERROR_0019 + QStringLiteral(": ") + leitor;
     }
+    // What was read goes with the box from here on: a statement failing below (a server
+    // restarting) writes its failed-cycle row with the reading and the pre-label.
+    estado.FRetorno = leitura;
 
     if (leitura != ErroEstacao::LeituraZerada) {
         const CamposLeitura campos = CamposLeitura::cortar(leitura);
         if (campos.semPreEtiqueta())
             estado.vERRO = ErroEstacao::ERROR_0001;
+        else
+            estado.FNumeroCaixa = campos.numeroCaixa;
         if (estado.vERRO.isEmpty()) {
             const TLinhaConsulta pre =
                 ComandosEstacao::BuscarPreEtiqueta(*m_ctx.db, campos.numeroCaixa);
@@ -77,10 +84,12 @@ QString FonteCaixaSerial::LerDadosCaixa(TEstadoCaixa &estado)
     }
 
     if (estado.vERRO.isEmpty()) {
-        // Only what the scale sends during this box's window weighs it: a text left from
-        // the previous box would give a silent scale that box's weight.
-        if (m_parametros.balancaComunicacao != QLatin1String("I"))
-            m_textos.limpar(TextosCompartilhados::vRetornoComPortBalanca);
+        // Only what the scale sends during this box's window weighs it: a text, a half frame
+        // or a decoded weight left from the previous box would give a silent scale, or one
+        // sending only frames the decoder rejects, that box's weight.
+        m_textos.limpar(TextosCompartilhados::vRetornoComPortBalanca);
+        m_textos.limpar(TextosCompartilhados::vRetornossClientBalanca);
+        m_balanca.NovaPesagem();
         m_pesagemAtiva = true;
         m_saida.status(textoSincronizar());
         const QString peso = pesar(estado);
@@ -127,7 +136,8 @@ QString FonteCaixaSerial::pesar(TEstadoCaixa &estado)
             const QString peso = LeituraGenerica(texto, estado);
             // With a stability verdict only a weight the scale called stable counts; a box
             // still moving is never recorded at a swinging weight.
-            if (!peso.isEmpty() && (!exigeEstavel || m_balanca.PesoEstavel()))
+            if (!peso.isEmpty() && m_balanca.PesoLido()
+                && (!exigeEstavel || m_balanca.PesoEstavel()))
                 ultimo = peso;
         } else {
             QThread::msleep(2);

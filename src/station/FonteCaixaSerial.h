@@ -31,7 +31,8 @@ public:
     // text, or empty text (not weighing, or the decoder failed).
     QString LeituraGenerica(const QString &texto, TEstadoCaixa &estado);
 
-    // The settings give a stability verdict: a stable-weight character, or a repeat count.
+    // The decoder, as the settings configure it, can call a weight stable: then only a
+    // weight it called stable counts.
     bool temVerdictoEstabilidade() const;
 
     TBalanca &objBalanca() { return m_balanca; }

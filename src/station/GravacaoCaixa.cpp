@@ -61,6 +61,33 @@ QString GravacaoCaixa::GerarNumeroCaixa()
     return numero;
 }
 
+namespace {
+
+void executar(Database &db, const QString &sql)
+{
+    Query q(&db);
+    q.setSql(sql);
+    q.execSQL();
+}
+
+} // namespace
+
+QString GravacaoCaixa::GerarNumeroCaixaNaTransacao()
+{
+    Database &db = *m_ctx.db;
+    if (!db.inTransaction())
+        return GerarNumeroCaixa();
+    // The number's statements swallow their errors (an empty number), but PostgreSQL
+    // aborts the box's transaction at any error: undo just them, so the box goes on.
+    const QString ponto = QStringLiteral("torva_numero_caixa");
+    executar(db, QStringLiteral("SAVEPOINT ") + ponto);
+    const QString numero = GerarNumeroCaixa();
+    if (numero.isEmpty())
+        executar(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto);
+    executar(db, QStringLiteral("RELEASE SAVEPOINT ") + ponto);
+    return numero;
+}
+
 QString GravacaoCaixa::GravarCaixa()
 {
     Database &db = *m_ctx.db;
@@ -77,7 +104,7 @@ QString GravacaoCaixa::GravarCaixa()
     }
 
     m_ctx.monitorar(QStringLiteral("Gerando Numero Caixa"));
-    const QString numeroCaixa = GerarNumeroCaixa();
+    const QString numeroCaixa = GerarNumeroCaixaNaTransacao();
     m_ctx.monitorar(QStringLiteral("Gerado Numero Caixa:") + numeroCaixa);
 
     {

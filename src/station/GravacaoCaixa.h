@@ -26,6 +26,10 @@ public:
     // when the company prints it. Empty on any failure.
     QString GerarNumeroCaixa();
 
+    // GerarNumeroCaixa inside the box's transaction, behind a savepoint: a statement of it
+    // that fails leaves the transaction usable (an empty number, as outside one).
+    QString GerarNumeroCaixaNaTransacao();
+
     // Marks the order item complete when what was produced reaches what was planned.
     void VerificaQuantidadeProduzida();
 

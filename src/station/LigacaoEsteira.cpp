@@ -5,6 +5,7 @@
 #include "EsteiraConsultas.h"
 #include "EsteiraErros.h"
 #include "EsteiraFornecedor.h"
+#include "EsteiraMensagens.h"
 #include "EsteiraServidorConversor.h"
 #include "EsteiraTagLink.h"
 #include "EsteiraTextoRecebido.h"
@@ -59,6 +60,18 @@ LigacaoEsteira::Abertura LigacaoEsteira::Abrir(Database &db, const ContextoEstac
         m_cliente = std::make_unique<EsteiraClienteAplipack>(m_texto.get());
         connect(m_cliente.get(), &EsteiraClienteAplipack::mensagemRecusada, this,
                 &LigacaoEsteira::monitor);
+        const QString endereco = host + QLatin1Char(':') + QString::number(porta);
+        connect(m_cliente.get(), &EsteiraClienteAplipack::ligacaoMudou, this,
+                [this, endereco](bool conectado) {
+                    if (conectado) {
+                        emit monitor(QStringLiteral("Conectado ao Server Aplipack ") + endereco);
+                        emit status(FonteCaixaAplipack::TextoAguardando());
+                    } else {
+                        emit monitor(QStringLiteral("Sem conexão com o Server Aplipack ")
+                                     + endereco + QStringLiteral(", tentando reconectar"));
+                        emit status(EsteiraMensagens::statusSemConexaoAplipack());
+                    }
+                });
         m_cliente->conectar(host, quint16(porta));
         // Two short waits; a conveyor not there yet gets a warning and the station waits for
         // its messages anyway.
@@ -70,10 +83,22 @@ LigacaoEsteira::Abertura LigacaoEsteira::Abrir(Database &db, const ContextoEstac
     m_servidor = std::make_unique<EsteiraServidorConversor>(m_texto.get());
     connect(m_servidor.get(), &EsteiraServidorConversor::mensagemRecusada, this,
             &LigacaoEsteira::monitor);
-    if (porta <= 0 || porta > 65535 || !m_servidor->abrir(quint16(porta)))
+    const QString fornecedor = m_fornecedor;
+    m_servidor->setMensagemCompleta([fornecedor](const QString &texto) {
+        return EsteiraMensagens::mensagemCompleta(fornecedor, texto);
+    });
+    if (porta <= 0 || porta > 65535 || !m_servidor->abrirParaEsteira(quint16(porta), host))
         avisar(QCoreApplication::translate("LigacaoEsteira",
                                            "Não foi possível abrir a porta de comunicação")
                + QStringLiteral(" \"") + m_servidor->erro() + QLatin1Char('"'));
+    else if (host.isEmpty())
+        emit monitor(QStringLiteral("Esteira aguardada na porta %1 de todas as interfaces,"
+                                    " de qualquer endereço")
+                         .arg(porta));
+    else
+        emit monitor(QStringLiteral("Esteira %1 aguardada em %2:%3")
+                         .arg(host, m_servidor->enderecoEscuta().toString())
+                         .arg(porta));
     return Abertura::Pronta;
 }
 
@@ -81,6 +106,10 @@ LigacaoEsteira::Abertura LigacaoEsteira::AbrirAsuan(Database &db, const Contexto
                                                     const QString &pasta)
 {
     m_tagLink = std::make_unique<EsteiraTagLink>([this](const QString &t) { emit monitor(t); });
+    m_tagLink->setAoMudarLigacao([this](bool ligado) {
+        emit status(ligado ? FonteCaixaAsuan::TextoAguardando()
+                           : EsteiraMensagens::statusSemComunicacaoPLC());
+    });
     std::optional<ParametrosPLC> parametros;
     try {
         parametros = EsteiraConsultas::lerParametrosPLC(db, ctx.codigoEmpresa, ctx.nomeEstacao);
@@ -115,8 +144,11 @@ std::unique_ptr<FonteCaixa> LigacaoEsteira::CriarFonte(ContextoEstacao &ctx,
 {
     if (m_tagLink)
         return std::make_unique<FonteCaixaAsuan>(*m_tagLink);
-    if (m_cliente)
-        return std::make_unique<FonteCaixaAplipack>(ctx, *m_texto, parar);
+    if (m_cliente) {
+        const EsteiraClienteAplipack *cliente = m_cliente.get();
+        return std::make_unique<FonteCaixaAplipack>(ctx, *m_texto, parar,
+                                                    [cliente] { return cliente->conectado(); });
+    }
     return std::make_unique<FonteCaixaConversor>(ctx, *m_texto, *m_servidor, parar);
 }
 

@@ -54,6 +54,8 @@ public:
 
 signals:
     void monitor(const QString &texto);
+    // The link's state for the window's status (lost, or back and waiting for boxes).
+    void status(const QString &texto);
 
 private:
     Abertura AbrirAsuan(Database &db, const ContextoEstacao &ctx, const QString &pasta);

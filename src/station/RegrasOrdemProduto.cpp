@@ -1,6 +1,7 @@
 #include "RegrasOrdemProduto.h"
 
 #include "ContextoEstacao.h"
+#include "DesfazerTransacao.h"
 #include "ErrosEstacao.h"
 #include "EstadoCaixa.h"
 #include "RegrasOrdemProdutoSql.h"
@@ -250,8 +251,10 @@ void RegrasOrdemProduto::SelecionarOrdemProducao(const QString &codigoProduto)
         if (transacaoPropria)
             db.rollback();
     } catch (...) {
+        // The first error is the one to tell (a full disk ends SQLite's transaction, and a
+        // second rollback would only say that none is active).
         if (transacaoPropria)
-            db.rollback();
+            DesfazerTransacao(db);
         throw;
     }
 

@@ -47,7 +47,11 @@ namespace {
                       "ERP Disponível - Aguardando Retorno Server Aplipack..."),
     QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada", "Executando Processo..."),
     QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada", "ERP Disponível - Aguardando Retorno..."),
-    QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada", "Processando Retorno...")};
+    QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada", "Processando Retorno..."),
+    QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada",
+                      "Sem comunicação com o PLC - Tentando reconectar..."),
+    QT_TRANSLATE_NOOP("TF_ProducaoAutomatizada",
+                      "Sem conexão com o Server Aplipack - Tentando reconectar...")};
 
 const QColor Verde(0, 128, 0);
 const QColor Vermelho(204, 0, 0);

@@ -8,6 +8,14 @@ void TextosCompartilhados::definir(Texto t, const QString &valor)
     m_textos[t] = valor;
 }
 
+void TextosCompartilhados::acrescentar(Texto t, const QString &valor)
+{
+    QMutexLocker trava(&m_mutex);
+    m_textos[t] += valor;
+    if (m_textos[t].size() > TamanhoMaximoAcumulado)
+        m_textos[t] = m_textos[t].right(TamanhoMaximoAcumulado);
+}
+
 QString TextosCompartilhados::ler(Texto t) const
 {
     QMutexLocker trava(&m_mutex);

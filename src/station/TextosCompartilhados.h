@@ -19,6 +19,10 @@ public:
     };
 
     void definir(Texto t, const QString &valor);
+    // Adds to what is there (a stream that arrives in chunks); keeps the last
+    // TamanhoMaximoAcumulado characters when nobody takes it.
+    void acrescentar(Texto t, const QString &valor);
+    static constexpr int TamanhoMaximoAcumulado = 4096;
     QString ler(Texto t) const;
     // Reads and clears in one step.
     QString tomar(Texto t);

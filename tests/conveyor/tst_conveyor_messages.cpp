@@ -24,6 +24,8 @@ private slots:
     void framing_data();
     void framing();
     void framingRecoversAfterOverflow();
+    void pauseEndsOnlyAWholeReading_data();
+    void pauseEndsOnlyAWholeReading();
     void asuanRestartInterval_data();
     void asuanRestartInterval();
 };
@@ -210,6 +212,44 @@ void TstConveyorMessages::framingRecoversAfterOverflow()
     QVERIFY(quadros.esvaziar().mensagens.isEmpty());
     quadros.receber("abc");
     QCOMPARE(quadros.esvaziar().mensagens, QStringList{"abc"});
+}
+
+void TstConveyorMessages::pauseEndsOnlyAWholeReading_data()
+{
+    QTest::addColumn<QString>("fornecedor");
+    QTest::addColumn<QList<QByteArray>>("pedacos"); // a pause after each
+    QTest::addColumn<QStringList>("mensagens");
+    const QByteArray r = "0000000120009030001R1005%12345g";
+    const QString t = EsteiraFornecedor::Torfresma();
+    QTest::newRow("whole reading") << t << QList<QByteArray>{r} << QStringList{QString(r)};
+    QTest::newRow("weight cut short waits for its rest")
+        << t << QList<QByteArray>{r.left(28), r.mid(28)} << QStringList{QString(r)};
+    QTest::newRow("cut before the weight") << t << QList<QByteArray>{r.left(20), r.mid(20)}
+                                           << QStringList{QString(r)};
+    QTest::newRow("error word") << t << QList<QByteArray>{"ERRO2"} << QStringList{"ERRO2"};
+    QTest::newRow("WR no read") << EsteiraFornecedor::WRAutomacao()
+                                << QList<QByteArray>{"NO READ"} << QStringList{"NO READ"};
+    QTest::newRow("fragment") << t << QList<QByteArray>{r.left(28)} << QStringList{};
+}
+
+void TstConveyorMessages::pauseEndsOnlyAWholeReading()
+{
+    QFETCH(QString, fornecedor);
+    QFETCH(QList<QByteArray>, pedacos);
+    EsteiraQuadros quadros(
+        [fornecedor](const QString &texto) { return mensagemCompleta(fornecedor, texto); });
+    QStringList recebidas;
+    for (const QByteArray &p : pedacos) {
+        recebidas += quadros.receber(p).mensagens;
+        const auto r = quadros.pausa();
+        recebidas += r.mensagens;
+        QCOMPARE(r.recusas, QStringList()); // a fragment waits, it is not refused at once
+    }
+    QTEST(recebidas, "mensagens");
+    // The connection ends: what is still a fragment is refused, never a message.
+    const auto fim = quadros.esvaziar();
+    QCOMPARE(fim.mensagens, QStringList());
+    QCOMPARE(fim.recusas.size(), recebidas.isEmpty() ? 1 : 0);
 }
 
 void TstConveyorMessages::asuanRestartInterval_data()

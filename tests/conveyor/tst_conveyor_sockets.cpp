@@ -173,6 +173,8 @@ void TstConveyorSockets::serverAnswersFromTheReadingThread()
 {
     QVERIFY(m_esteira->connectToStation("127.0.0.1", m_servidor->porta()));
     QTRY_COMPARE(m_servidor->clientes(), 1);
+    QVERIFY(m_esteira->send(Box1));
+    QTRY_COMPARE(m_texto.ler(), Box1);
     QThread *thread = QThread::create([this] {
         m_servidor->responder(
             EsteiraMensagens::respostaCaixaGravada(EsteiraFornecedor::Torfresma()));
@@ -200,16 +202,17 @@ void TstConveyorSockets::serverServesAReconnectingClient()
     m_servidor->responder(QStringLiteral("400: x"));
     QTRY_COMPARE(m_esteira->answers(), QByteArray("400: x"));
 
-    // With two clients, answers go to the first one still connected.
+    // The conveyor connects again without the old connection having closed (a half-open
+    // link): the new one replaces it, and the answer to what it sends goes to it.
     ConveyorClientSimulator segunda;
     QVERIFY(segunda.connectToStation("127.0.0.1", m_servidor->porta()));
-    QTRY_COMPARE(m_servidor->clientes(), 2);
-    m_servidor->responder(QStringLiteral("A"));
-    QTRY_COMPARE(m_esteira->answers(), QByteArray("400: xA"));
-    m_esteira->disconnectFromStation();
-    QTRY_COMPARE(m_servidor->clientes(), 1);
-    m_servidor->responder(QStringLiteral("B"));
+    QTRY_VERIFY(!m_esteira->isConnected());
+    QCOMPARE(m_servidor->clientes(), 1);
+    QVERIFY(segunda.send(Box1));
+    QTRY_COMPARE(m_texto.ler(), Box1);
+    m_servidor->responder(QStringLiteral("B"), m_texto.lerComOrigem().origem);
     QTRY_COMPARE(segunda.answers(), QByteArray("B"));
+    QCOMPARE(m_esteira->answers(), QByteArray("400: x"));
 }
 
 void TstConveyorSockets::serverRefusesMalformedAndGoesOn()
@@ -224,16 +227,23 @@ void TstConveyorSockets::serverRefusesMalformedAndGoesOn()
     QVERIFY(m_esteira->send(Box1));
     QTRY_COMPARE(m_texto.ler(), Box1);
 
-    // Past the client limit, new connections are refused; the first one still works.
-    std::vector<std::unique_ptr<ConveyorClientSimulator>> outras;
+    // Every slot taken by clients that send nothing: a new connection is still served, in
+    // the place of the one quiet the longest.
+    std::vector<std::unique_ptr<ConveyorClientSimulator>> ociosas;
     for (int i = 0; i < EsteiraServidorConversor::MaximoClientes; ++i) {
-        outras.push_back(std::make_unique<ConveyorClientSimulator>());
-        outras.back()->connectToStation("127.0.0.1", m_servidor->porta());
+        ociosas.push_back(std::make_unique<ConveyorClientSimulator>());
+        ociosas.back()->setLocalAddress(QStringLiteral("127.0.0.%1").arg(2 + i));
+        QVERIFY(ociosas.back()->connectToStation("127.0.0.1", m_servidor->porta()));
+        QTest::qWait(20);
     }
-    QTRY_COMPARE(recusas.count(), 3);
-    QCOMPARE(m_servidor->clientes(), EsteiraServidorConversor::MaximoClientes);
-    QVERIFY(m_esteira->send(Box2));
+    QTRY_COMPARE(m_servidor->clientes(), EsteiraServidorConversor::MaximoClientes);
+    QTRY_VERIFY(!m_esteira->isConnected()); // quiet the longest once the slots were full
+    ConveyorClientSimulator nova;
+    QVERIFY(nova.connectToStation("127.0.0.1", m_servidor->porta()));
+    QVERIFY(nova.send(Box2));
     QTRY_COMPARE(m_texto.ler(), Box2);
+    QCOMPARE(m_servidor->clientes(), EsteiraServidorConversor::MaximoClientes);
+    QTRY_VERIFY(!ociosas.front()->isConnected());
 }
 
 void TstConveyorSockets::conveyorReadings_data()

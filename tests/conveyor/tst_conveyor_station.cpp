@@ -16,6 +16,7 @@
 #include "station/EstacaoProducao.h"
 #include "station/EsteiraBibliotecaTags.h"
 #include "station/EsteiraErros.h"
+#include "station/EsteiraMensagens.h"
 #include "station/EsteiraServidorConversor.h"
 #include "station/EsteiraTagLink.h"
 #include "station/LigacaoEsteira.h"
@@ -29,7 +30,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -102,11 +105,28 @@ quint16 portaLivre()
     return s.serverPort();
 }
 
-void apontarLinha(int linha, quint16 porta)
+void apontarLinha(int linha, quint16 porta, const QString &host = QStringLiteral("127.0.0.1"))
 {
-    exec(QStringLiteral("update torva_pcp.linha_producao set host_automatizacao = '127.0.0.1',"
+    exec(QStringLiteral("update torva_pcp.linha_producao set host_automatizacao = :h,"
                         " port_automatizacao = :p where id_linha_producao = :l"),
-         {{QStringLiteral("p"), porta}, {QStringLiteral("l"), linha}});
+         {{QStringLiteral("h"), host.isEmpty() ? QVariant() : QVariant(host)},
+          {QStringLiteral("p"), porta},
+          {QStringLiteral("l"), linha}});
+}
+
+// A conveyor client connected from a loopback address of its own ("another machine").
+std::unique_ptr<ConveyorClientSimulator> clienteDe(const QString &endereco, quint16 porta)
+{
+    auto c = std::make_unique<ConveyorClientSimulator>();
+    c->setLocalAddress(endereco);
+    c->connectToStation(QStringLiteral("127.0.0.1"), porta);
+    return c;
+}
+
+bool contem(const QStringList &linhas, const QString &trecho)
+{
+    return std::any_of(linhas.cbegin(), linhas.cend(),
+                       [&](const QString &l) { return l.contains(trecho); });
 }
 
 // The values the station wrote to one tag, equal neighbours merged: "1010" is ready, busy,
@@ -142,7 +162,9 @@ private slots:
     void asuanReinicioSemPerda();
     void asuanReinicioComFimPendente();
 
+    void asuanPlcReiniciado();
     void aplipack();
+    void aplipackReconecta();
     void todasUsaPrimeiraLinhaAplipack();
 
     void conversor_data();
@@ -151,6 +173,10 @@ private slots:
     void conversorReconecta();
     void mensagensMalFormadas_data();
     void mensagensMalFormadas();
+    void leituraEmPedacos_data();
+    void leituraEmPedacos();
+    void soAEsteiraDaLinha();
+    void semHostRespondeQuemMandou();
 
 private:
     bool iniciar(EstacaoProducao &estacao, int linha);
@@ -460,6 +486,46 @@ void TestConveyorStation::asuanReinicioComFimPendente()
     QCOMPARE(plc.tag(QStringLiteral("Esteira.DSR")), 0);
 }
 
+// The PLC is switched off and on again: the station says so once, not once a look, and
+// raises its ready flag again by itself, so the line goes on within seconds.
+void TestConveyorStation::asuanPlcReiniciado()
+{
+    auto plc = std::make_unique<PlcSimulator>();
+    const quint16 porta = plc->start();
+    QVERIFY(porta);
+    escreverServidores(*plc);
+    EstacaoProducao estacao(m_db->database());
+    QStringList monitor, status;
+    connect(&estacao, &EstacaoProducao::monitor, this, [&](const QString &t) { monitor << t; });
+    connect(&estacao, &EstacaoProducao::status, this, [&](const QString &t) { status << t; });
+    QVERIFY2(iniciar(estacao, LinhaAsuan), qPrintable(estacao.mensagem()));
+    plc->queueReading(leitura(12, 9010023, 5, 12345));
+    QVERIFY(aguardar(10000, [&] { return gravadas(9010023) == 1; }));
+    QVERIFY(aguardar(3000, [&] { return plc->tag(QStringLiteral("Esteira.DSR")) == 1; }));
+
+    plc.reset(); // off
+    QVERIFY(aguardar(5000, [&] { return contem(monitor, QStringLiteral("PLC sem resposta")); }));
+    QVERIFY(aguardar(3000, [&] {
+        return !status.isEmpty() && status.last() == EsteiraMensagens::statusSemComunicacaoPLC();
+    }));
+    servir(1000); // the refusal of the box that was not read
+    const qsizetype antes = monitor.size();
+    servir(1500);
+    QVERIFY2(monitor.size() - antes <= 1, qPrintable(QStringLiteral("%1 lines: %2")
+                                                         .arg(monitor.size() - antes)
+                                                         .arg(monitor.mid(antes, 5).join(" | "))));
+
+    // On again, with its registers cleared as a PLC that lost power.
+    plc = std::make_unique<PlcSimulator>();
+    QCOMPARE(plc->start(porta), porta);
+    plc->queueReading(leitura(12, 9010024, 5, 12345));
+    QVERIFY2(aguardar(8000, [&] { return gravadas(9010024) == 1; }),
+             qPrintable(monitor.mid(antes).join(" | ")));
+    QVERIFY(contem(monitor.mid(antes), QStringLiteral("ligação restabelecida")));
+    QVERIFY(status.last() != EsteiraMensagens::statusSemComunicacaoPLC());
+    parar(estacao);
+}
+
 void TestConveyorStation::aplipack()
 {
     AplipackSimulator sim;
@@ -502,6 +568,43 @@ void TestConveyorStation::aplipack()
     }
     parar(estacao);
     QVERIFY(aguardar(3000, [&] { return sim.clientCount() == 0; }));
+}
+
+// The conveyor closes the connection, and is not up for a while: the station says so once,
+// tries again by itself and reads the next message once the conveyor is back.
+void TestConveyorStation::aplipackReconecta()
+{
+    auto sim = std::make_unique<AplipackSimulator>();
+    const quint16 porta = sim->startTcp();
+    QVERIFY(porta);
+    apontarLinha(LinhaAplipack, porta);
+    EstacaoProducao estacao(m_db->database());
+    QStringList monitor, status;
+    connect(&estacao, &EstacaoProducao::monitor, this, [&](const QString &t) { monitor << t; });
+    connect(&estacao, &EstacaoProducao::status, this, [&](const QString &t) { status << t; });
+    QVERIFY2(iniciar(estacao, LinhaAplipack), qPrintable(estacao.mensagem()));
+    QVERIFY(aguardar(3000, [&] { return sim->clientCount() == 1; }));
+
+    sim.reset(); // the conveyor goes away
+    QVERIFY(aguardar(3000, [&] { return contem(monitor, QStringLiteral("Sem conexão")); }));
+    QVERIFY(aguardar(3000, [&] {
+        return !status.isEmpty() && status.last() == EsteiraMensagens::statusSemConexaoAplipack();
+    }));
+    const qsizetype antes = monitor.size();
+    servir(2500); // several attempts, refused
+    QVERIFY2(monitor.size() - antes <= 1, qPrintable(monitor.mid(antes).join(" | ")));
+
+    sim = std::make_unique<AplipackSimulator>();
+    QCOMPARE(sim->startTcp(porta), porta);
+    QVERIFY(aguardar(5000, [&] { return sim->clientCount() == 1; }));
+    QVERIFY(contem(monitor.mid(antes), QStringLiteral("Conectado")));
+    QVERIFY(aguardar(3000, [&] {
+        return status.last() != EsteiraMensagens::statusSemConexaoAplipack();
+    }));
+    QVERIFY(sim->sendMessage(AplipackSimulator::mensagem(QStringLiteral("AP00003"), 12, 5, 12.3)));
+    QVERIFY(aguardar(10000, [&] { return gravadas(9020003) == 1; }));
+    QVERIFY(estacao.rodando());
+    parar(estacao);
 }
 
 void TestConveyorStation::todasUsaPrimeiraLinhaAplipack()
@@ -681,6 +784,129 @@ void TestConveyorStation::mensagensMalFormadas()
     QVERIFY(outro.send(leitura(12, pre, 5, 12345)));
     QVERIFY(aguardar(10000, [&] { return gravadas(pre) == 1; }));
     parar(estacao);
+}
+
+void TestConveyorStation::leituraEmPedacos_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pedacos"); // sent 400 ms apart
+    QTest::addColumn<qint64>("pre");
+    QTest::addColumn<bool>("gravada");
+    const QByteArray r = leitura(12, 9030020, 5, 12345).toLatin1();
+    QTest::newRow("weight's last digits after the pause")
+        << QList<QByteArray>{r.left(28), r.mid(28) + "\r\n"} << qint64(9030020) << true;
+    const QByteArray r2 = leitura(12, 9030021, 5, 12345).toLatin1();
+    QTest::newRow("whole reading without a line end")
+        << QList<QByteArray>{r2} << qint64(9030021) << true;
+    const QByteArray r3 = leitura(12, 9030022, 5, 12345).toLatin1();
+    QTest::newRow("a fragment that never ends") << QList<QByteArray>{r3.left(28)}
+                                                << qint64(9030022) << false;
+}
+
+// A reading is whole at its line end or when its format ends it (the weight's "g"); a
+// fragment is never taken for a box.
+void TestConveyorStation::leituraEmPedacos()
+{
+    QFETCH(QList<QByteArray>, pedacos);
+    QFETCH(qint64, pre);
+    QFETCH(bool, gravada);
+    const quint16 porta = portaLivre();
+    apontarLinha(LinhaTorfresma, porta);
+    EstacaoProducao estacao(m_db->database());
+    QStringList monitor;
+    connect(&estacao, &EstacaoProducao::monitor, this, [&](const QString &t) { monitor << t; });
+    QVERIFY2(iniciar(estacao, LinhaTorfresma), qPrintable(estacao.mensagem()));
+    ConveyorClientSimulator sim;
+    QVERIFY(sim.connectToStation(QStringLiteral("127.0.0.1"), porta));
+    QVERIFY(aguardar(3000, [&] { return estacao.ligacao()->servidor()->clientes() == 1; }));
+    const double antes = ultimaChave();
+    for (const QByteArray &p : pedacos) {
+        QVERIFY(sim.sendRaw(p));
+        servir(400);
+    }
+    if (gravada) {
+        QVERIFY(aguardar(10000, [&] { return gravadas(pre) == 1; }));
+        QVERIFY(aguardar(3000, [&] { return !sim.answers().isEmpty(); }));
+        servir(300);
+        QCOMPARE(linhasDesde(antes),
+                 QStringList{QStringLiteral("903|%1|Gerado Lote Entrada|").arg(pre)
+                             + leitura(12, pre, 5, 12345)});
+        QCOMPARE(sim.takeAnswers(), QByteArray("200: Transa\xe7\xe3o OK"));
+    } else {
+        QVERIFY(aguardar(5000, [&] { return contem(monitor, QStringLiteral("fragmento")); }));
+        servir(300);
+        QCOMPARE(linhasDesde(antes), QStringList());
+        QCOMPARE(sim.takeAnswers(), QByteArray());
+    }
+    parar(estacao);
+}
+
+// The line names its conveyor: the station listens where it reaches it, strangers are
+// refused (however many), and the conveyor is served.
+void TestConveyorStation::soAEsteiraDaLinha()
+{
+    const quint16 porta = portaLivre();
+    apontarLinha(LinhaTorfresma, porta);
+    EstacaoProducao estacao(m_db->database());
+    QStringList monitor;
+    connect(&estacao, &EstacaoProducao::monitor, this, [&](const QString &t) { monitor << t; });
+    QVERIFY2(iniciar(estacao, LinhaTorfresma), qPrintable(estacao.mensagem()));
+    EsteiraServidorConversor *servidor = estacao.ligacao()->servidor();
+    QCOMPARE(servidor->enderecoEscuta(), QHostAddress(QHostAddress::LocalHost));
+
+    const double antes = ultimaChave();
+    std::vector<std::unique_ptr<ConveyorClientSimulator>> estranhos;
+    for (int i = 0; i < EsteiraServidorConversor::MaximoClientes + 2; ++i)
+        estranhos.push_back(clienteDe(QStringLiteral("127.0.0.%1").arg(2 + i), porta));
+    QVERIFY(aguardar(3000, [&] {
+        return contem(monitor, QStringLiteral("Conexão recusada de 127.0.0.2"));
+    }));
+    for (auto &e : estranhos)
+        e->send(leitura(12, 9030023, 5, 12345));
+    servir(500);
+    QCOMPARE(servidor->clientes(), 0);
+
+    ConveyorClientSimulator esteira;
+    QVERIFY(esteira.connectToStation(QStringLiteral("127.0.0.1"), porta));
+    QVERIFY(aguardar(3000, [&] { return servidor->clientes() == 1; }));
+    QVERIFY(esteira.send(leitura(12, 9030024, 5, 12345)));
+    QVERIFY(aguardar(10000, [&] { return gravadas(9030024) == 1; }));
+    QVERIFY(aguardar(3000, [&] { return !esteira.answers().isEmpty(); }));
+    QCOMPARE(esteira.takeAnswers(), QByteArray("200: Transa\xe7\xe3o OK"));
+    QCOMPARE(gravadas(9030023), 0);
+    QCOMPARE(linhasDesde(antes).size(), 1);
+    parar(estacao);
+}
+
+// No host on the line: any peer is served, each answer goes back on the connection that
+// sent the box, and idle clients never take the conveyor's place.
+void TestConveyorStation::semHostRespondeQuemMandou()
+{
+    const quint16 porta = portaLivre();
+    apontarLinha(LinhaTorfresma, porta, QString());
+    EstacaoProducao estacao(m_db->database());
+    QVERIFY2(iniciar(estacao, LinhaTorfresma), qPrintable(estacao.mensagem()));
+    EsteiraServidorConversor *servidor = estacao.ligacao()->servidor();
+    QVERIFY(!servidor->enderecoEscuta().isLoopback()); // every interface
+
+    std::vector<std::unique_ptr<ConveyorClientSimulator>> ociosos;
+    for (int i = 0; i < EsteiraServidorConversor::MaximoClientes; ++i)
+        ociosos.push_back(clienteDe(QStringLiteral("127.0.0.%1").arg(2 + i), porta));
+    QVERIFY(aguardar(3000, [&] {
+        return servidor->clientes() == EsteiraServidorConversor::MaximoClientes;
+    }));
+
+    ConveyorClientSimulator esteira;
+    QVERIFY(esteira.connectToStation(QStringLiteral("127.0.0.1"), porta));
+    QVERIFY(esteira.send(leitura(12, 9030025, 5, 12345)));
+    QVERIFY(aguardar(10000, [&] { return gravadas(9030025) == 1; }));
+    QVERIFY(aguardar(3000, [&] { return !esteira.answers().isEmpty(); }));
+    QCOMPARE(esteira.takeAnswers(), QByteArray("200: Transa\xe7\xe3o OK"));
+    servir(200);
+    for (auto &o : ociosos)
+        QCOMPARE(o->takeAnswers(), QByteArray());
+    QCOMPARE(servidor->clientes(), EsteiraServidorConversor::MaximoClientes);
+    parar(estacao);
+    apontarLinha(LinhaTorfresma, porta);
 }
 
 QTEST_MAIN(TestConveyorStation)

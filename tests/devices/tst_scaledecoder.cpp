@@ -50,6 +50,10 @@ private slots:
     void bracketedProtocolConfirmsOnThirdFrame();
     void bracketedProtocolRejects_data();
     void bracketedProtocolRejects();
+    void newWeighingForgetsThePreviousBox_data();
+    void newWeighingForgetsThePreviousBox();
+    void stabilityVerdictFollowsTheSettingsInUse_data();
+    void stabilityVerdictFollowsTheSettingsInUse();
     void reassemblyOfChunks();
     void reassemblyDropsGarbageAndCapsBuffer();
     void randomInputNeverRaises();
@@ -327,6 +331,73 @@ void TestScaleDecoder::bracketedProtocolRejects()
     QCOMPARE(b.Peso(), 7.5);
     QVERIFY(b.PesoEstavel());
     QCOMPARE(b.quantidadeChecagemPeso(), 3); // counters untouched by a rejection
+}
+
+void TestScaleDecoder::newWeighingForgetsThePreviousBox_data()
+{
+    QTest::addColumn<QString>("frame"); // the only frame of the new weighing
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<double>("weight");
+    QTest::addColumn<bool>("stable");
+    // The previous box weighed 9.480 stable; the new one gets frames the decoder rejects.
+    QTest::newRow("overload") << "S+OL.OOO" << false << 0.0 << false;
+    QTest::newRow("no weight field") << "S+      " << false << 0.0 << false;
+    QTest::newRow("garbage") << "S+9x4.80" << false << 0.0 << false;
+    // The same weight again is a first reading of this box: not yet confirmed.
+    QTest::newRow("same weight") << "U+09.480" << true << 9.48 << false;
+    QTest::newRow("a weight of its own") << "S+12.500" << true << 12.5 << true;
+}
+
+void TestScaleDecoder::newWeighingForgetsThePreviousBox()
+{
+    QFETCH(QString, frame);
+    TBalanca b;
+    configurarBalancaGenerica(b, layout(3, 6, 3, 1, QStringLiteral("S")));
+    for (int i = 0; i < 3; ++i)
+        b.processarString(QStringLiteral("S+09.480"));
+    QCOMPARE(b.Peso(), 9.48);
+    QVERIFY(b.PesoEstavel());
+    QVERIFY(b.PesoLido());
+    b.geraStringLeitura(QStringLiteral("\x02S+0")); // half a network frame
+
+    b.NovaPesagem();
+    QVERIFY(!b.PesoLido());
+    QVERIFY(b.stringSerial().isEmpty());
+    QCOMPARE(b.quantidadeVezesPesoVerificado(), 0);
+    b.processarString(frame);
+    QTEST(b.PesoLido(), "read");
+    QTEST(b.Peso(), "weight");
+    QTEST(b.PesoEstavel(), "stable");
+}
+
+void TestScaleDecoder::stabilityVerdictFollowsTheSettingsInUse_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<int>("useStability");
+    QTest::addColumn<int>("checks");
+    QTest::addColumn<bool>("prt1");
+    QTest::addColumn<bool>("verdict");
+    QTest::newRow("stable character in use") << "S" << 1 << 0 << false << true;
+    // On file but not in use, and no repeat count: the decoder never calls a weight stable.
+    QTest::newRow("stable character not in use") << "S" << 0 << 0 << false << false;
+    QTest::newRow("repeat count") << QString() << 0 << 3 << false << true;
+    QTest::newRow("in use without a character") << QString() << 1 << 3 << false << false;
+    QTest::newRow("nothing") << QString() << 0 << 0 << false << false;
+    QTest::newRow("protocol 1: every reading stable") << QString() << 0 << 0 << true << true;
+}
+
+void TestScaleDecoder::stabilityVerdictFollowsTheSettingsInUse()
+{
+    QFETCH(QString, character);
+    QFETCH(int, useStability);
+    QFETCH(int, checks);
+    QFETCH(bool, prt1);
+    TParametrizacaoPeriferico p = layout(3, 6, 3, 1, character, useStability);
+    p.QuantidadeVerificacaoPeso = checks;
+    p.protocoloBalancaPrix = prt1 ? 1 : 0;
+    TBalanca b;
+    configurarBalancaGenerica(b, p);
+    QTEST(b.DaVeredictoEstabilidade(), "verdict");
 }
 
 void TestScaleDecoder::reassemblyOfChunks()

@@ -6,6 +6,7 @@
 #include "host/serverobjects/SchemaInstaller.h"
 #include "station/ContextoEstacao.h"
 #include "station/ErrosEstacao.h"
+#include "station/GravacaoCaixa.h"
 #include "station/EstadoCaixa.h"
 #include "station/RegrasOrdemProduto.h"
 #include "station/SeparacaoLote.h"
@@ -108,7 +109,8 @@ void TstRegrasOrdem::plantaBase()
                           "torva_ven.embalagem", "torva_ven.produto", "torva_pcp.tabela_pcp",
                           "torva_pcp.item_tabela_pcp", "torva_pec.destino_abate",
                           "torva_ven.ordem_venda", "torva_pec.pesagem_desossa",
-                          "torva_pcp.lote_entrada", "torva.clausula_in"})
+                          "torva_pcp.lote_entrada", "torva_pcp.producao_automatica",
+                          "torva.clausula_in"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     exec("INSERT INTO torva_pcp.parametros (codigo_empresa, id_tabela_pcp, hora_inicio_dia,"
          " utiliza_controle_producao, producao, tara_carretilha, tara_gancheira)"
@@ -237,8 +239,22 @@ void TstRegrasOrdem::pesoPadrao()
     TORVA_VERIFY_DB(aplicar(c));
     QCOMPARE(c.vERRO, erro);
     QCOMPARE(c.vPesoPadraoReal, peso);
-    if (erro.isEmpty())
-        QCOMPARE(c.Peso_Gravar, 10.0);
+    if (!erro.isEmpty())
+        return;
+    QCOMPARE(c.Peso_Gravar, 10.0);
+    // Recorded at the standard weight, with the weight read beside it.
+    c.vLinhaProducao = 1;
+    m_ctx.codigoSIF = QStringLiteral("0");
+    GravacaoCaixa gravacao(m_ctx, c);
+    TORVA_VERIFY_DB(gravacao.GravarCaixa());
+    Query q;
+    q.setSql(QStringLiteral("SELECT peso, peso_padrao_real FROM torva_pcp.lote_entrada"
+                            " WHERE id_lote_entrada = :id"));
+    q.setParam(QStringLiteral("id"), qlonglong(c.vIdLoteEntrada));
+    TORVA_VERIFY_DB(q.open());
+    QVERIFY(!q.isEmpty());
+    QCOMPARE(q.fieldByName(QStringLiteral("peso")).asFloat(), 10.0);
+    QCOMPARE(q.fieldByName(QStringLiteral("peso_padrao_real")).asFloat(), peso);
 }
 
 void TstRegrasOrdem::pecas_data()

@@ -25,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <thread>
@@ -88,6 +90,115 @@ int lotesGravados(qint64 pre)
         .toInt();
 }
 
+// Makes the log table refuse the rows matching `quando` (a condition on NEW), as a database
+// that cannot write them would; aceitarLinhasLog takes the refusal away.
+void recusarLinhasLog(Database &db, const QString &nome, const QString &quando,
+                      const QString &texto)
+{
+    if (db.dialect().isSQLite()) {
+        exec(QStringLiteral("CREATE TRIGGER torva_pcp.%1 BEFORE INSERT ON producao_automatica"
+                            " WHEN %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                 .arg(nome, quando, texto));
+        return;
+    }
+    exec(QStringLiteral("CREATE OR REPLACE FUNCTION torva_pcp.%1() RETURNS trigger"
+                        " LANGUAGE plpgsql AS $f$ BEGIN IF %2 THEN RAISE EXCEPTION '%3';"
+                        " END IF; RETURN NEW; END $f$")
+             .arg(nome, quando, texto));
+    exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON torva_pcp.producao_automatica"
+                        " FOR EACH ROW EXECUTE FUNCTION torva_pcp.%1()")
+             .arg(nome));
+}
+
+void aceitarLinhasLog(Database &db, const QString &nome)
+{
+    exec(db.dialect().isSQLite()
+             ? QStringLiteral("DROP TRIGGER torva_pcp.%1").arg(nome)
+             : QStringLiteral("DROP TRIGGER %1 ON torva_pcp.producao_automatica").arg(nome));
+}
+
+// A column renamed for the life of the object: the statements that read it fail.
+struct ColunaRenomeada
+{
+    QString tabela, coluna, outroNome;
+    ColunaRenomeada(const QString &t, const QString &c, const QString &o)
+        : tabela(t), coluna(c), outroNome(o)
+    {
+        exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                 .arg(tabela, coluna, outroNome));
+    }
+    ~ColunaRenomeada()
+    {
+        try {
+            exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                     .arg(tabela, outroNome, coluna));
+        } catch (const DbError &e) {
+            qWarning("%s", qPrintable(e.message()));
+        }
+    }
+};
+
+QString textoDe(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+// Two boxes in a row on one serial station, as its scale delivers frames: each serial frame
+// is one packet of the port; network texts are raw chunks of the socket's stream.
+// Runs a whole station run until it ends by itself, or stops it after limiteMs (a run that
+// should have ended never hangs the test).
+void executarAteFim(CicloProducao &ciclo, std::atomic<bool> &parar, int limiteMs = 10000)
+{
+    std::atomic<bool> fim{false};
+    std::thread vigia([&] {
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!fim && relogio.elapsed() < limiteMs)
+            QThread::msleep(10);
+        parar = true;
+    });
+    ciclo.Execute();
+    fim = true;
+    vigia.join();
+}
+
+struct DuasCaixas
+{
+    TextosCompartilhados textos;
+    SaidaGravada saida;
+    std::atomic<bool> parar{false};
+    bool rede = false;
+
+    QString pesar(FonteCaixaSerial &fonte, qint64 pre, const QStringList &quadros,
+                  TEstadoCaixa &estado)
+    {
+        textos.definir(TextosCompartilhados::vRetornoComPortLeitor,
+                       leitura(12, pre, 5, 1).left(25));
+        std::thread balanca([&] {
+            QThread::msleep(250); // the window is open by then
+            for (const QString &q : quadros) {
+                if (rede) {
+                    textos.acrescentar(TextosCompartilhados::vRetornossClientBalanca, q);
+                } else {
+                    for (int i = 0; i < 200; ++i) {
+                        if (textos.ler(TextosCompartilhados::vRetornoComPortBalanca).isEmpty())
+                            break;
+                        QThread::msleep(5);
+                    }
+                    textos.definir(TextosCompartilhados::vRetornoComPortBalanca, q);
+                }
+                QThread::msleep(60);
+            }
+        });
+        const QString lida = fonte.LerDadosCaixa(estado);
+        balanca.join();
+        return lida;
+    }
+};
+
+
 } // namespace
 
 class TestStationCycle : public QObject
@@ -106,11 +217,20 @@ private slots:
     void atomicidade();
     void segundaCaixaRecusadaPeloBanco();
     void etiquetaNaoImpressa();
+    void etiquetaSemRegistro();
+    void duasEstacoesUmaPreEtiqueta();
+    void chaveRepetidaNaoEhCaixaUsada();
+    void numeroCaixaComErroNaTransacao();
+    void falhaGuardaOQueFoiLido();
+    void discoCheio();
     void itemConcluido();
     void bancoIndisponivel();
     void numeroCaixa();
     void janelaPesagem_data();
     void janelaPesagem();
+    void caixasSeguidas_data();
+    void caixasSeguidas();
+    void balancaRedeJuntaPedacos();
     void listaBalancas();
     void recusasPartida_data();
     void recusasPartida();
@@ -135,6 +255,18 @@ void TestStationCycle::initTestCase()
         return;
     TORVA_VERIFY_DB(SchemaInstaller::install(m_db->database()));
     TORVA_VERIFY_DB(SchemaInstaller::loadDemo(m_db->database()));
+    // More free pre-labels of the serial line than the demo's thirty, made like its first.
+    for (qint64 pre = 9050031; pre <= 9050199; ++pre)
+        TORVA_VERIFY_DB(exec(QStringLiteral(
+            "insert into torva_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, sequencial_produto,"
+            " id_tabela_pcp, id_item_tabela_pcp, id_linha_producao, amostra, amostra_automatica,"
+            " ultima_etiqueta_lote, data_impressao, usuario_criacao)"
+            " select :novo, :alfa, sequencial_produto, id_tabela_pcp, id_item_tabela_pcp,"
+            " id_linha_producao, amostra, amostra_automatica, ultima_etiqueta_lote,"
+            " data_impressao, usuario_criacao from torva_pcp.pre_etiqueta"
+            " where id_pre_etiqueta = 9050001"),
+            {{QStringLiteral("novo"), pre},
+             {QStringLiteral("alfa"), QStringLiteral("SX%1").arg(pre % 100000)}}));
     DialogService::install(&m_dialogs);
     m_porta = m_tmp.filePath(QStringLiteral("LPT1.prn"));
     PortNameMap::setOverride(QStringLiteral("LPT1"), m_porta);
@@ -275,21 +407,9 @@ void TestStationCycle::atomicidade()
     if (!m_db)
         QSKIP("no database");
     Database &db = m_db->database();
-    const bool sqlite = db.dialect().isSQLite();
-    if (sqlite) {
-        TORVA_VERIFY_DB(exec(QStringLiteral(
-            "CREATE TRIGGER torva_pcp.trg_falha_log BEFORE INSERT ON producao_automatica"
-            " WHEN NEW.mensagem_erro = 'Gerado Lote Entrada'"
-            " BEGIN SELECT RAISE(ABORT, 'falha injetada'); END")));
-    } else {
-        TORVA_VERIFY_DB(exec(QStringLiteral(
-            "CREATE OR REPLACE FUNCTION torva_pcp.falha_log() RETURNS trigger LANGUAGE plpgsql AS"
-            " $f$ BEGIN IF NEW.mensagem_erro = 'Gerado Lote Entrada' THEN"
-            " RAISE EXCEPTION 'falha injetada'; END IF; RETURN NEW; END $f$")));
-        TORVA_VERIFY_DB(exec(QStringLiteral(
-            "CREATE TRIGGER trg_falha_log BEFORE INSERT ON torva_pcp.producao_automatica"
-            " FOR EACH ROW EXECUTE FUNCTION torva_pcp.falha_log()")));
-    }
+    TORVA_VERIFY_DB(recusarLinhasLog(db, QStringLiteral("trg_falha_log"),
+                                     QStringLiteral("NEW.mensagem_erro = 'Gerado Lote Entrada'"),
+                                     QStringLiteral("falha injetada")));
     const qint64 pre = preLivre();
     const int antesLote = valor(QStringLiteral("select count(*) from torva_pcp.lote_entrada")).toInt();
     {
@@ -311,9 +431,7 @@ void TestStationCycle::atomicidade()
                       {{QStringLiteral("p"), pre}})
                     .isNull());
     }
-    TORVA_VERIFY_DB(exec(sqlite ? QStringLiteral("DROP TRIGGER torva_pcp.trg_falha_log")
-                                : QStringLiteral("DROP TRIGGER trg_falha_log ON"
-                                                 " torva_pcp.producao_automatica")));
+    TORVA_VERIFY_DB(aceitarLinhasLog(db, QStringLiteral("trg_falha_log")));
     Execucao e(m_db->database());
     QCOMPARE(e.caixa(leitura(12, pre, 5, 12345)), CicloProducao::Desfecho::Gravada);
     QCOMPARE(e.caixa(leitura(12, pre, 5, 12345)), CicloProducao::Desfecho::Recusada);
@@ -375,6 +493,200 @@ void TestStationCycle::etiquetaNaoImpressa()
     QVERIFY(e.saida.atualizacoes > 0);
 }
 
+void TestStationCycle::etiquetaSemRegistro()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // The label fails after the box committed, and its label-not-printed row cannot be
+    // written: the box stays recorded and the operator is told so, not ERROR_9999.
+    Database &db = m_db->database();
+    TORVA_VERIFY_DB(recusarLinhasLog(db, QStringLiteral("trg_sem_9992"),
+                                     QStringLiteral("NEW.mensagem_erro LIKE 'ERROR_9992%'"),
+                                     QStringLiteral("sem espaco")));
+    PortNameMap::setOverride(QStringLiteral("LPT1"), m_tmp.filePath(QStringLiteral("sem/LPT1")));
+    const qint64 pre = preLivre();
+    QString falha;
+    CicloProducao::Desfecho desfecho = CicloProducao::Desfecho::SemCaixa;
+    Execucao e(db);
+    try {
+        desfecho = e.caixa(leitura(12, pre, 5, 12345));
+    } catch (const std::exception &x) {
+        falha = textoDe(x);
+    }
+    PortNameMap::setOverride(QStringLiteral("LPT1"), m_porta);
+    TORVA_VERIFY_DB(aceitarLinhasLog(db, QStringLiteral("trg_sem_9992")));
+    QVERIFY2(falha.isEmpty(), qPrintable(falha));
+    QCOMPARE(desfecho, CicloProducao::Desfecho::Gravada);
+    QCOMPARE(lotesGravados(pre), 1);
+    QCOMPARE(linhasLog(pre), 1); // the recorded box's row, no failed-cycle row
+    const QStringList aviso = e.saida.linhas.filter(QStringLiteral("sem espaco"));
+    QVERIFY2(!aviso.isEmpty() && aviso.constFirst().contains(e.ciclo->ultimoNumeroCaixa)
+                 && aviso.constFirst().contains(QStringLiteral("gravada")),
+             qPrintable(e.saida.linhas.join(" | ")));
+}
+
+void TestStationCycle::duasEstacoesUmaPreEtiqueta()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // Station B records the pre-label after station A checked it and before A records it:
+    // the database refuses A's box, and A logs it as used.
+    Database &db = m_db->database();
+    const qint64 pre = preLivre();
+    Execucao a(db);
+    Execucao b(db);
+    const auto regras = a.ciclo->regrasOrdemProduto;
+    bool bGravou = false;
+    a.ciclo->regrasOrdemProduto = [&](ContextoEstacao &c, TEstadoCaixa &estado) {
+        bGravou = b.caixa(leitura(12, pre, 5, 12345)) == CicloProducao::Desfecho::Gravada;
+        regras(c, estado);
+    };
+    QCOMPARE(a.caixa(leitura(12, pre, 5, 12400)), CicloProducao::Desfecho::Recusada);
+    QVERIFY(bGravou);
+    QCOMPARE(a.ciclo->estado.vERRO, ErroEstacao::ERROR_0005);
+    QCOMPARE(lotesGravados(pre), 1);
+    QCOMPARE(valor(QStringLiteral("select count(*) from torva_pcp.producao_automatica"
+                                  " where id_pre_etiqueta = :p and mensagem_erro = :m"),
+                   {{QStringLiteral("p"), pre}, {QStringLiteral("m"), ErroEstacao::ERROR_0005}})
+                 .toInt(),
+             1);
+}
+
+void TestStationCycle::chaveRepetidaNaoEhCaixaUsada()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // Another unique rule of the log table breaks (its key sequence behind its rows): that is
+    // a fault of the station, not a box already used.
+    Database &db = m_db->database();
+    const qint64 pre = preLivre();
+    Execucao e(db);
+    const auto separar = e.ciclo->separacaoLote;
+    e.ciclo->separacaoLote = [&](ContextoEstacao &c, TEstadoCaixa &estado, TEstadoLote &lote) {
+        separar(c, estado, lote);
+        const QString sequencia = QStringLiteral("torva_pcp.sq_producao_automatica");
+        const qlonglong proxima = qlonglong(ComandosEstacao::ProximoValor(db, sequencia)) + 1;
+        exec(QStringLiteral("insert into torva_pcp.producao_automatica (id_producao_automatica,"
+                            " id_linha_producao, mensagem_erro, origem_automatica)"
+                            " values (:k, 905, 'chave ocupada', 0)"),
+             {{QStringLiteral("k"), proxima}});
+    };
+    QString falha;
+    try {
+        e.caixa(leitura(12, pre, 5, 12345));
+    } catch (const std::exception &x) {
+        falha = textoDe(x);
+    }
+    QVERIFY2(!falha.isEmpty(), qPrintable(e.ciclo->estado.vERRO));
+    QVERIFY(e.ciclo->estado.vERRO != ErroEstacao::ERROR_0005);
+    QCOMPARE(lotesGravados(pre), 0);
+    QCOMPARE(linhasLog(pre), 0);
+}
+
+void TestStationCycle::numeroCaixaComErroNaTransacao()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // A statement of the box number fails inside the box's transaction: the box is recorded
+    // with an empty number, as outside a transaction.
+    const qint64 pre = preLivre();
+    QString falha;
+    CicloProducao::Desfecho desfecho = CicloProducao::Desfecho::SemCaixa;
+    Execucao e(m_db->database());
+    {
+        const ColunaRenomeada fora(QStringLiteral("torva_pcp.parametro_numero_etiqueta"),
+                                   QStringLiteral("formato_numero_caixa"),
+                                   QStringLiteral("formato_fora"));
+        try {
+            desfecho = e.caixa(leitura(12, pre, 5, 12345));
+        } catch (const std::exception &x) {
+            falha = textoDe(x);
+        }
+    }
+    QVERIFY2(falha.isEmpty(), qPrintable(falha));
+    QCOMPARE(desfecho, CicloProducao::Desfecho::Gravada);
+    QCOMPARE(lotesGravados(pre), 1);
+    QCOMPARE(valor(QStringLiteral("select le.numero_caixa from torva_pcp.producao_automatica pa"
+                                  " join torva_pcp.lote_entrada le"
+                                  " on le.id_lote_entrada = pa.id_lote_entrada"
+                                  " where pa.id_pre_etiqueta = :p"),
+                   {{QStringLiteral("p"), pre}})
+                 .toString(),
+             QString());
+}
+
+void TestStationCycle::falhaGuardaOQueFoiLido()
+{
+    if (!m_db)
+        QSKIP("no database");
+    // The pre-label's look-up fails (a server restarting): the run ends, and its failed-cycle
+    // row carries the reading and the pre-label, so the box is not lost without a trace.
+    Execucao e(m_db->database());
+    DuasCaixas d;
+    const TParametrizacaoPeriferico p = CarregarParametrizacaoPeriferico(1, Estacao, 0);
+    FonteCaixaSerial fonte(e.ctx, d.textos, p, d.saida, d.parar);
+    CicloProducao ciclo(e.ctx, fonte, d.saida, d.parar);
+    const qint64 pre = preLivre();
+    const QString lido = leitura(12, pre, 5, 1).left(25);
+    {
+        const ColunaRenomeada fora(QStringLiteral("torva_pcp.pre_etiqueta"),
+                                   QStringLiteral("data_coleta_amostra"),
+                                   QStringLiteral("coleta_fora"));
+        std::thread leitor([&] {
+            QThread::msleep(200);
+            d.textos.definir(TextosCompartilhados::vRetornoComPortLeitor, lido);
+        });
+        executarAteFim(ciclo, d.parar);
+        leitor.join();
+    }
+    QVERIFY(ciclo.vErroThread);
+    Query q;
+    q.setSql(QStringLiteral("select id_pre_etiqueta, string_plc, mensagem_erro"
+                            " from torva_pcp.producao_automatica"
+                            " order by id_producao_automatica desc"));
+    q.open();
+    QVERIFY2(q.fieldByName("mensagem_erro").asString().startsWith(ErroEstacao::ERROR_9999),
+             qPrintable(q.fieldByName("mensagem_erro").asString()));
+    QCOMPARE(q.fieldByName("id_pre_etiqueta").asLargeInt(), pre);
+    QCOMPARE(q.fieldByName("string_plc").asString(), lido);
+}
+
+void TestStationCycle::discoCheio()
+{
+    if (!m_db)
+        QSKIP("no database");
+    Database &db = m_db->database();
+    if (!db.dialect().isSQLite())
+        QSKIP("a full disk of the embedded database");
+    // The file that holds the order candidates is full, every page of it: the operator
+    // reads that the disk is full, not what a rollback after it said.
+    const QString encher = QStringLiteral("insert into torva.clausula_in (chave, numero,"
+                                          " caracter) values (-77, 0, :c)");
+    const qint64 paginas = valor(QStringLiteral("PRAGMA torva.page_count")).toLongLong();
+    TORVA_VERIFY_DB(valor(QStringLiteral("PRAGMA torva.max_page_count = %1").arg(paginas + 4)));
+    for (const int tamanho : {3000, 1}) {
+        try {
+            for (int i = 0; i < 2000; ++i)
+                exec(encher, {{QStringLiteral("c"), QString(tamanho, u'x')}});
+        } catch (const DbError &) {
+            // this size no longer fits
+        }
+    }
+    const qint64 pre = preLivre();
+    Execucao e(db);
+    e.fonte.entregar(leitura(12, pre, 5, 12345));
+    executarAteFim(*e.ciclo, e.parar);
+    TORVA_VERIFY_DB(exec(QStringLiteral("delete from torva.clausula_in where chave = -77")));
+    TORVA_VERIFY_DB(valor(QStringLiteral("PRAGMA torva.max_page_count = 1073741823")));
+    QVERIFY(e.ciclo->vErroThread);
+    const QStringList erro = e.saida.linhas.filter(QStringLiteral("except on E"));
+    QVERIFY2(!erro.isEmpty(), qPrintable(e.saida.linhas.join(" | ")));
+    QVERIFY2(erro.constFirst().contains(QStringLiteral("full"), Qt::CaseInsensitive)
+                 && !erro.constFirst().contains(QStringLiteral("Rollback failed")),
+             qPrintable(erro.constFirst()));
+    QCOMPARE(lotesGravados(pre), 0);
+}
+
 void TestStationCycle::itemConcluido()
 {
     if (!m_db)
@@ -392,13 +704,15 @@ void TestStationCycle::itemConcluido()
                                             " where id_item_tabela_pcp = :i and producao = 1"),
                              {{QStringLiteral("i"), item}})
                            .toInt();
-    // Counted in units: the next box is the last one the item asks for.
+    // Counted in units: two more boxes and the item is done.
     TORVA_VERIFY_DB(exec(QStringLiteral("update torva_pcp.item_tabela_pcp set situacao = 'A',"
                                         " tipo_unidade_medida = 'U', quantidade = :q"
                                         " where id_item_tabela_pcp = :i"),
-                         {{QStringLiteral("q"), feitas + 1}, {QStringLiteral("i"), item}}));
+                         {{QStringLiteral("q"), feitas + 2}, {QStringLiteral("i"), item}}));
     const QString situacao = QStringLiteral("select situacao from torva_pcp.item_tabela_pcp"
                                             " where id_item_tabela_pcp = :i");
+    QCOMPARE(e.caixa(leitura(12, preLivre(), 5, 12345)), CicloProducao::Desfecho::Gravada);
+    QCOMPARE(valor(situacao, {{QStringLiteral("i"), item}}).toString(), QStringLiteral("A"));
     QCOMPARE(e.caixa(leitura(12, preLivre(), 5, 12345)), CicloProducao::Desfecho::Gravada);
     QCOMPARE(valor(situacao, {{QStringLiteral("i"), item}}).toString(), QStringLiteral("C"));
     TORVA_VERIFY_DB(exec(QStringLiteral("update torva_pcp.item_tabela_pcp set situacao = 'A',"
@@ -412,19 +726,8 @@ void TestStationCycle::bancoIndisponivel()
         QSKIP("no database");
     // No log row can be written at all: the run ends, the row's text is not lost.
     Database &db = m_db->database();
-    const bool sqlite = db.dialect().isSQLite();
-    if (sqlite) {
-        TORVA_VERIFY_DB(exec(QStringLiteral(
-            "CREATE TRIGGER torva_pcp.trg_sem_log BEFORE INSERT ON producao_automatica"
-            " BEGIN SELECT RAISE(ABORT, 'banco fora'); END")));
-    } else {
-        TORVA_VERIFY_DB(exec(QStringLiteral(
-            "CREATE OR REPLACE FUNCTION torva_pcp.sem_log() RETURNS trigger LANGUAGE plpgsql AS"
-            " $f$ BEGIN RAISE EXCEPTION 'banco fora'; END $f$")));
-        TORVA_VERIFY_DB(exec(QStringLiteral(
-            "CREATE TRIGGER trg_sem_log BEFORE INSERT ON torva_pcp.producao_automatica"
-            " FOR EACH ROW EXECUTE FUNCTION torva_pcp.sem_log()")));
-    }
+    TORVA_VERIFY_DB(recusarLinhasLog(db, QStringLiteral("trg_sem_log"), QStringLiteral("1 = 1"),
+                                     QStringLiteral("banco fora")));
     const int antes = valor(QStringLiteral("select count(*) from torva_pcp.lote_entrada")).toInt();
     {
         Execucao e(db);
@@ -437,9 +740,7 @@ void TestStationCycle::bancoIndisponivel()
         QVERIFY(e.saida.linhas.contains(QStringLiteral("Finally do execute \"Terminate\"")));
     }
     QCOMPARE(valor(QStringLiteral("select count(*) from torva_pcp.lote_entrada")).toInt(), antes);
-    TORVA_VERIFY_DB(exec(sqlite ? QStringLiteral("DROP TRIGGER torva_pcp.trg_sem_log")
-                                : QStringLiteral("DROP TRIGGER trg_sem_log ON"
-                                                 " torva_pcp.producao_automatica")));
+    TORVA_VERIFY_DB(aceitarLinhasLog(db, QStringLiteral("trg_sem_log")));
 }
 
 void TestStationCycle::numeroCaixa()
@@ -469,22 +770,30 @@ void TestStationCycle::numeroCaixa()
 void TestStationCycle::janelaPesagem_data()
 {
     QTest::addColumn<QString>("anterior"); // the scale's last text before the window opens
+    QTest::addColumn<int>("atraso");       // before the first frame, from the window's start
     QTest::addColumn<QStringList>("quadros");
     QTest::addColumn<QString>("erro");
     QTest::addColumn<QString>("fim");
-    QTest::newRow("no frames") << QString() << QStringList() << ErroEstacao::ERROR_0002
+    QTest::newRow("no frames") << QString() << 100 << QStringList() << ErroEstacao::ERROR_0002
                                << QString();
-    QTest::newRow("never stable") << QString()
+    QTest::newRow("never stable") << QString() << 100
                                   << QStringList{"US,GS,+00012.345kg", "US,GS,+00012.300kg"}
                                   << ErroEstacao::ERROR_0002 << QString();
-    QTest::newRow("settles") << QString()
+    QTest::newRow("settles") << QString() << 100
                              << QStringList{"US,GS,+00012.100kg", "ST,GS,+00012.345kg",
                                             "ST,GS,+00012.345kg", "ST,GS,+00012.345kg",
                                             "ST,GS,+00012.345kg", "US,GS,+00013.900kg"}
                              << QString() << "12345g";
     // The previous box's weight, then the scale goes silent: this box has no weight.
     QTest::newRow("silent after the previous box")
-        << "ST,GS,+00009.480kg" << QStringList() << ErroEstacao::ERROR_0002 << QString();
+        << "ST,GS,+00009.480kg" << 100 << QStringList() << ErroEstacao::ERROR_0002 << QString();
+    // The window is elapsed time: a weight near its end counts, one after it does not.
+    QTest::newRow("settles near the end") << QString() << 900
+                                          << QStringList{"ST,GS,+00012.345kg"} << QString()
+                                          << "12345g";
+    QTest::newRow("after the window") << QString() << 1700
+                                      << QStringList{"ST,GS,+00012.345kg"}
+                                      << ErroEstacao::ERROR_0002 << QString();
 }
 
 void TestStationCycle::janelaPesagem()
@@ -492,16 +801,15 @@ void TestStationCycle::janelaPesagem()
     if (!m_db)
         QSKIP("no database");
     QFETCH(QString, anterior);
+    QFETCH(int, atraso);
     QFETCH(QStringList, quadros);
     QFETCH(QString, erro);
     QFETCH(QString, fim);
-    // Near midnight on the server's clock: the window is measured on the monotonic clock.
     TORVA_VERIFY_DB(exec(QStringLiteral("update torva_pcp.linha_producao set timeout_pesagem = 1200"
                                         " where id_linha_producao = 905")));
     std::atomic<bool> parar{false};
     SaidaGravada saida;
     Execucao e(m_db->database());
-    e.ctx.relogioServidor = [] { return QDateTime(QDate::currentDate(), QTime(23, 59, 59, 500)); };
     TextosCompartilhados textos;
     const TParametrizacaoPeriferico p = CarregarParametrizacaoPeriferico(1, Estacao, 0);
     FonteCaixaSerial fonte(e.ctx, textos, p, saida, parar);
@@ -512,6 +820,7 @@ void TestStationCycle::janelaPesagem()
     if (!anterior.isEmpty())
         textos.definir(TextosCompartilhados::vRetornoComPortBalanca, anterior);
     std::thread balanca([&] {
+        QThread::msleep(ulong(atraso - 100));
         for (const QString &q : quadros) {
             QThread::msleep(100);
             while (!textos.ler(TextosCompartilhados::vRetornoComPortBalanca).isEmpty())
@@ -531,6 +840,116 @@ void TestStationCycle::janelaPesagem()
         QCOMPARE(lida.mid(25), fim);
     TORVA_VERIFY_DB(exec(QStringLiteral("update torva_pcp.linha_producao set timeout_pesagem = 3000"
                                         " where id_linha_producao = 905")));
+}
+
+
+void TestStationCycle::caixasSeguidas_data()
+{
+    QTest::addColumn<bool>("rede");
+    QTest::addColumn<int>("usaEstabilidade"); // UtilizaEstabilizacaoBalanca
+    QTest::addColumn<QStringList>("primeira"); // frames of the first box (none: no first box)
+    QTest::addColumn<QString>("resto");        // left by the first box before the second
+    QTest::addColumn<QStringList>("segunda");
+    QTest::addColumn<QString>("erro");
+    QTest::addColumn<QString>("fim");
+
+    const QString stx = QString(QChar(2));
+    const QStringList estavel{"ST,GS,+00009.480kg", "ST,GS,+00009.480kg", "ST,GS,+00009.480kg"};
+    QStringList estavelRede;
+    for (const QString &q : estavel)
+        estavelRede << stx + q;
+    // Frames the decoder rejects: the previous box's weight must not come back with them.
+    QTest::newRow("overload") << false << 1 << estavel << QString()
+                              << QStringList{"ST,GS,+000OL.OOOkg", "ST,GS,+000OL.OOOkg"}
+                              << ErroEstacao::ERROR_0002 << QString();
+    QTest::newRow("no weight") << false << 1 << estavel << QString()
+                               << QStringList{"ST,GS,+         kg"} << ErroEstacao::ERROR_0002
+                               << QString();
+    QTest::newRow("garbage") << false << 1 << estavel << QString()
+                             << QStringList{"ST,GS,+00x12.345kg", "ST,GS"}
+                             << ErroEstacao::ERROR_0002 << QString();
+    QTest::newRow("network: overload") << true << 1 << estavelRede << QString()
+                                       << QStringList{stx + "ST,GS,+000OL.OOOkg"}
+                                       << ErroEstacao::ERROR_0002 << QString();
+    // What the socket delivered before the window opened belongs to the previous box.
+    QTest::newRow("network: previous box's frame left over")
+        << true << 1 << estavelRede << stx + "ST,GS,+00009.480kg" << QStringList()
+        << ErroEstacao::ERROR_0002 << QString();
+    QTest::newRow("network: half a frame in the decoder")
+        << true << 1 << (estavelRede + QStringList{stx + "ST,GS,+000"}) << QString()
+        << QStringList{"09.480kg"} << ErroEstacao::ERROR_0002 << QString();
+    QTest::newRow("network: a frame in two chunks")
+        << true << 1 << QStringList() << QString()
+        << QStringList{stx + "ST,GS,+000", "12.345kg"} << QString() << "12345g";
+    // A stability character on file that the settings do not use: no stability verdict,
+    // the weight counts.
+    QTest::newRow("stability character not in use")
+        << false << 0 << QStringList() << QString() << QStringList{"US,GS,+00012.345kg"}
+        << QString() << "12345g";
+}
+
+void TestStationCycle::caixasSeguidas()
+{
+    if (!m_db)
+        QSKIP("no database");
+    QFETCH(bool, rede);
+    QFETCH(int, usaEstabilidade);
+    QFETCH(QStringList, primeira);
+    QFETCH(QString, resto);
+    QFETCH(QStringList, segunda);
+    QFETCH(QString, erro);
+    QFETCH(QString, fim);
+    TORVA_VERIFY_DB(exec(QStringLiteral("update torva_pcp.linha_producao set timeout_pesagem = 900"
+                                        " where id_linha_producao = 905")));
+    Execucao e(m_db->database());
+    DuasCaixas d;
+    d.rede = rede;
+    TParametrizacaoPeriferico p = CarregarParametrizacaoPeriferico(1, Estacao, 0);
+    p.UtilizaEstabilizacaoBalanca = usaEstabilidade;
+    p.QuantidadeVerificacaoPeso = 0;
+    if (rede)
+        p.balancaComunicacao = QStringLiteral("I");
+    FonteCaixaSerial fonte(e.ctx, d.textos, p, d.saida, d.parar);
+
+    if (!primeira.isEmpty()) {
+        TEstadoCaixa estado;
+        const QString lida = d.pesar(fonte, preLivre(), primeira, estado);
+        QVERIFY2(estado.vERRO.isEmpty(), qPrintable(estado.vERRO));
+        QCOMPARE(lida.mid(25), QStringLiteral("9480g"));
+    }
+    if (!resto.isEmpty())
+        d.textos.definir(rede ? TextosCompartilhados::vRetornossClientBalanca
+                              : TextosCompartilhados::vRetornoComPortBalanca,
+                         resto);
+    TEstadoCaixa estado;
+    const qint64 pre = preLivre();
+    const QString lida = d.pesar(fonte, pre, segunda, estado);
+    QCOMPARE(estado.vERRO, erro);
+    QVERIFY(lida.startsWith(leitura(12, pre, 5, 1).left(25)));
+    QCOMPARE(lida.mid(25), fim);
+    TORVA_VERIFY_DB(exec(QStringLiteral("update torva_pcp.linha_producao set timeout_pesagem = 3000"
+                                        " where id_linha_producao = 905")));
+}
+
+void TestStationCycle::balancaRedeJuntaPedacos()
+{
+    // Two chunks reach the socket before the reading thread looks: both are kept.
+    QTcpServer balanca;
+    QVERIFY(balanca.listen(QHostAddress::LocalHost));
+    TextosCompartilhados textos;
+    DispositivosEstacao d(textos);
+    d.ssClientBalanca.connectToHost(QHostAddress::LocalHost, balanca.serverPort());
+    QVERIFY(balanca.waitForNewConnection(3000));
+    QTcpSocket *lado = balanca.nextPendingConnection();
+    QTRY_COMPARE(d.ssClientBalanca.state(), QAbstractSocket::ConnectedState);
+    lado->write("\x02ST,GS,+000");
+    lado->flush();
+    QTRY_VERIFY(!textos.ler(TextosCompartilhados::vRetornossClientBalanca).isEmpty());
+    lado->write("12.345kg");
+    lado->flush();
+    QTRY_COMPARE(textos.ler(TextosCompartilhados::vRetornossClientBalanca),
+                 QStringLiteral("\x02ST,GS,+00012.345kg"));
+    d.Fechar();
 }
 
 void TestStationCycle::listaBalancas()
@@ -564,6 +983,13 @@ void TestStationCycle::listaBalancas()
     QVERIFY(qobject_cast<QTcpSocket *>(d.FListaDeBalanca[0].get()));
     // The default item's INDICE picks the port that is opened.
     QCOMPARE(static_cast<QObject *>(d.ComPortBalanca), d.FListaDeBalanca[2].get());
+    d.Fechar();
+
+    // A later start of another station's scales builds its own list.
+    QVERIFY(d.VerificarPerifericos(m_db->database(), 1, Estacao));
+    QCOMPARE(d.quantidadeBalancas(), 1);
+    QVERIFY(d.ComPortBalanca);
+    QCOMPARE(static_cast<QObject *>(d.ComPortBalanca), d.FListaDeBalanca[0].get());
     d.Fechar();
 }
 

@@ -41,10 +41,17 @@ bool ConveyorClientSimulator::connectToStation(const QString &host, quint16 port
             }
             emit answerReceived(bytes);
         });
+        if (!m_localAddress.isEmpty() && !m_socket->bind(QHostAddress(m_localAddress)))
+            return;
         m_socket->connectToHost(host, port);
         ok = m_socket->waitForConnected(timeoutMs);
     });
     return ok;
+}
+
+void ConveyorClientSimulator::setLocalAddress(const QString &address)
+{
+    onThread([&] { m_localAddress = address; });
 }
 
 void ConveyorClientSimulator::disconnectFromStation()

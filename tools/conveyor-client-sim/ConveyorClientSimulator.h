@@ -30,6 +30,9 @@ public:
 
     // Waits for the connection up to timeoutMs.
     bool connectToStation(const QString &host, quint16 port, int timeoutMs = 2000);
+    // The local address the next connections come from (e.g. "127.0.0.2", another machine
+    // on loopback); empty: the system's choice.
+    void setLocalAddress(const QString &address);
     void disconnectFromStation();
     bool isConnected();
 
@@ -58,6 +61,7 @@ private:
     // Touched only on the simulator's thread:
     QTcpSocket *m_socket = nullptr;
     QByteArray m_lineEnd = "\r\n";
+    QString m_localAddress;
     QStringList m_script;
     int m_position = 0;
 
