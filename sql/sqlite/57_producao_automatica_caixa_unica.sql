@@ -5,5 +5,4 @@ CREATE UNIQUE INDEX IF NOT EXISTS torva_pcp.ux_producao_automatica_caixa
  WHERE id_lote_entrada IS NOT NULL AND mensagem_erro = 'Gerado Lote Entrada';
 
 -- The station looks these up for every box; a day's rows must not make each box slower.
-CREATE INDEX IF NOT EXISTS torva_pcp.ix_producao_automatica_pre ON producao_automatica (id_pre_etiqueta);
 CREATE INDEX IF NOT EXISTS torva_pcp.ix_producao_automatica_data ON producao_automatica (data_criacao);

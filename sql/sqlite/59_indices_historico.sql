@@ -20,3 +20,8 @@ CREATE INDEX IF NOT EXISTS torva.ix_clausula_in_chave ON clausula_in (chave);
 -- alone, without a visit to each box's row.
 DROP INDEX IF EXISTS torva_pcp.ix_lote_entrada_item;
 CREATE INDEX IF NOT EXISTS torva_pcp.ix_lote_entrada_item_producao ON lote_entrada (id_item_tabela_pcp, sequencial_produto, producao, peso);
+-- Log rows by pre-label, for the look-ups by a pre-label's number. Rows without one (failed
+-- cycles) stay out: the day grid finds those through the day, never through every such row
+-- the plant ever logged.
+DROP INDEX IF EXISTS torva_pcp.ix_producao_automatica_pre;
+CREATE INDEX IF NOT EXISTS torva_pcp.ix_producao_automatica_pre_etiqueta ON producao_automatica (id_pre_etiqueta) WHERE id_pre_etiqueta IS NOT NULL;
