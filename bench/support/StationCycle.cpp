@@ -7,7 +7,7 @@
 #include "station/CicloProducao.h"
 #include "station/EstacaoProducao.h"
 #include "station/FonteCaixaMemoria.h"
-#include "station/SaidaEstacao.h"
+#include "station/SaidaSilenciosa.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,14 +21,6 @@
 namespace StationCycle {
 
 namespace {
-
-struct NoOutput : SaidaEstacao
-{
-    void status(const QString &) override {}
-    void monitorar(const QString &) override {}
-    void atualizarGrade() override {}
-    void erro(const QString &) override {}
-};
 
 void exec(Database &db, const QString &sql)
 {
@@ -52,7 +44,7 @@ protected:
     void run() override
     {
         std::atomic<bool> stop{false};
-        NoOutput output;
+        SaidaSilenciosa output;
         FonteCaixaMemoria source(stop);
         CicloProducao cycle(m_ctx, source, output, stop);
         for (int i = 0; i < m_count; ++i) {

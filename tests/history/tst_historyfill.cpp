@@ -16,7 +16,7 @@
 #include "station/ErrosEstacao.h"
 #include "station/EstacaoProducao.h"
 #include "station/FonteCaixaMemoria.h"
-#include "station/SaidaEstacao.h"
+#include "station/SaidaSilenciosa.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,14 +29,6 @@ qint64 count(const QString &sql, const QVariantMap &params = {})
 {
     return valor(sql, params).toLongLong();
 }
-
-struct SemSaida : SaidaEstacao
-{
-    void status(const QString &) override {}
-    void monitorar(const QString &) override {}
-    void atualizarGrade() override {}
-    void erro(const QString &) override {}
-};
 
 } // namespace
 
@@ -249,7 +241,7 @@ void TestHistoryFill::stationKeysClearOfHistory()
     if (!m_db)
         QSKIP("no database");
     std::atomic<bool> parar{false};
-    SemSaida saida;
+    SaidaSilenciosa saida;
     FonteCaixaMemoria fonte(parar);
     EstacaoProducao::Selecao s;
     s.idLinha = 905;

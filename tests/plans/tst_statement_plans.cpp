@@ -20,7 +20,7 @@
 #include "station/ConsultasEstacao.h"
 #include "station/EstacaoProducao.h"
 #include "station/FonteCaixaMemoria.h"
-#include "station/SaidaEstacao.h"
+#include "station/SaidaSilenciosa.h"
 
 #include <QMutex>
 #include <QTemporaryDir>
@@ -39,14 +39,6 @@ const QStringList kTabelasProducao = {
     QStringLiteral("pesagem_desossa"),     QStringLiteral("carcaca_pesagem"),
     QStringLiteral("lote_abate"),          QStringLiteral("conta_corrente_lote"),
     QStringLiteral("segunda_via")};
-
-struct SemSaida : SaidaEstacao
-{
-    void status(const QString &) override {}
-    void monitorar(const QString &) override {}
-    void atualizarGrade() override {}
-    void erro(const QString &) override {}
-};
 
 // What the trace saw: one statement of each shape, with where it was run from.
 class Coleta
@@ -144,7 +136,7 @@ void TestStatementPlans::partidaECaixas()
     s.data = QDate::currentDate();
     ContextoEstacao ctx = EstacaoProducao::MontarContexto(db, s);
     std::atomic<bool> parar{false};
-    SemSaida saida;
+    SaidaSilenciosa saida;
     FonteCaixaMemoria fonte(parar);
     CicloProducao ciclo(ctx, fonte, saida, parar);
 

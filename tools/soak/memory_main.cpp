@@ -22,7 +22,7 @@
 #include "station/CicloProducao.h"
 #include "station/EstacaoProducao.h"
 #include "station/FonteCaixaMemoria.h"
-#include "station/SaidaEstacao.h"
+#include "station/SaidaSilenciosa.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -33,14 +33,6 @@
 #include <QThread>
 
 namespace {
-
-struct SemSaida : SaidaEstacao
-{
-    void status(const QString &) override {}
-    void monitorar(const QString &) override {}
-    void atualizarGrade() override {}
-    void erro(const QString &) override {}
-};
 
 qint64 ownRssKb()
 {
@@ -67,7 +59,7 @@ protected:
     void run() override
     {
         std::atomic<bool> parar{false};
-        SemSaida saida;
+        SaidaSilenciosa saida;
         FonteCaixaMemoria fonte(parar);
         CicloProducao ciclo(m_ctx, fonte, saida, parar);
         QTextStream out(stdout);

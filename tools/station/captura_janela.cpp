@@ -11,7 +11,7 @@
 #include "station/CicloProducao.h"
 #include "station/EstacaoProducao.h"
 #include "station/FonteCaixaMemoria.h"
-#include "station/SaidaEstacao.h"
+#include "station/SaidaSilenciosa.h"
 #include "station/TF_ProducaoAutomatizada.h"
 
 #include "LinhaDeComando.h"
@@ -36,14 +36,6 @@ struct SemDialogos : DialogService
         return defaultButton ? defaultButton : int(Ok);
     }
     int execDialog(QDialog &) override { return 1; }
-};
-
-struct SemSaida : SaidaEstacao
-{
-    void status(const QString &) override {}
-    void monitorar(const QString &) override {}
-    void atualizarGrade() override {}
-    void erro(const QString &) override {}
 };
 
 } // namespace
@@ -93,7 +85,7 @@ int main(int argc, char **argv)
         s.data = QDate::currentDate();
         ContextoEstacao ctx = EstacaoProducao::MontarContexto(db, s);
         std::atomic<bool> parar{false};
-        SemSaida semSaida;
+        SaidaSilenciosa semSaida;
         FonteCaixaMemoria fonte(parar);
         CicloProducao ciclo(ctx, fonte, semSaida, parar);
         const QStringList leituras{
