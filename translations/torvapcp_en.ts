@@ -164,6 +164,10 @@
     <context>
         <name>TF_ProducaoAutomatizada</name>
         <message>
+            <source>Painel do turno</source>
+            <translation>Shift panel</translation>
+        </message>
+        <message>
             <source>Erro</source>
             <translation>Error</translation>
         </message>
@@ -2280,6 +2284,122 @@
         <message>
             <source>Caixa %1 gravada (pré-etiqueta %2), mas a etiqueta não foi impressa e o registro de etiqueta não impressa não pôde ser gravado: %3. Reimprima a etiqueta desta caixa.</source>
             <translation>Box %1 recorded (pre-label %2), but its label was not printed and the label-not-printed record could not be written: %3. Reprint this box's label.</translation>
+        </message>
+    </context>
+    <context>
+        <name>PainelTurno</name>
+        <message>
+            <source>Todos</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>Sobrepeso (peso padrão)</source>
+            <translation>Giveaway (standard weight)</translation>
+        </message>
+        <message>
+            <source>Peso dado:</source>
+            <translation>Weight given away:</translation>
+        </message>
+        <message>
+            <source>Por caixa:</source>
+            <translation>Per box:</translation>
+        </message>
+        <message>
+            <source>Sobre o peso gravado:</source>
+            <translation>Of the recorded weight:</translation>
+        </message>
+        <message>
+            <source>Lote atual</source>
+            <translation>Current lot</translation>
+        </message>
+        <message>
+            <source>Peso:</source>
+            <translation>Weight:</translation>
+        </message>
+        <message>
+            <source>Amostras:</source>
+            <translation>Samples:</translation>
+        </message>
+        <message>
+            <source>Fora dos limites: %1 (abaixo %2, acima %3)</source>
+            <translation>Outside the limits: %1 (below %2, above %3)</translation>
+        </message>
+        <message>
+            <source>%1 kg</source>
+            <translation>%1 kg</translation>
+        </message>
+        <message>
+            <source>%1 %</source>
+            <translation>%1 %</translation>
+        </message>
+        <message>
+            <source>Nenhum lote no turno</source>
+            <translation>No lot in the shift</translation>
+        </message>
+        <message>
+            <source>Lote %1 - produto %2</source>
+            <translation>Lot %1 - product %2</translation>
+        </message>
+        <message>
+            <source>%1 de %2 kg</source>
+            <translation>%1 of %2 kg</translation>
+        </message>
+        <message>
+            <source>%1 de %2</source>
+            <translation>%1 of %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraficoCaixasIntervalo</name>
+        <message>
+            <source>Caixas por 10 minutos</source>
+            <translation>Boxes per 10 minutes</translation>
+        </message>
+        <message>
+            <source>Gravadas</source>
+            <translation>Recorded</translation>
+        </message>
+        <message>
+            <source>Recusadas</source>
+            <translation>Refused</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraficoRecusas</name>
+        <message>
+            <source>Recusas por código</source>
+            <translation>Refusals by code</translation>
+        </message>
+        <message>
+            <source>Recusas</source>
+            <translation>Refusals</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraficoPesos</name>
+        <message>
+            <source>Pesos do item</source>
+            <translation>Item weights</translation>
+        </message>
+        <message>
+            <source>Pesos do item: %1</source>
+            <translation>Item weights: %1</translation>
+        </message>
+        <message>
+            <source>Caixas</source>
+            <translation>Boxes</translation>
+        </message>
+        <message>
+            <source>Mínimo</source>
+            <translation>Minimum</translation>
+        </message>
+        <message>
+            <source>Máximo</source>
+            <translation>Maximum</translation>
+        </message>
+        <message>
+            <source>Peso padrão</source>
+            <translation>Standard weight</translation>
         </message>
     </context>
 </TS>

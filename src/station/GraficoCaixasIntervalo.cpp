@@ -1,0 +1,63 @@
+#include "GraficoCaixasIntervalo.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+GraficoCaixasIntervalo::GraficoCaixasIntervalo(QWidget *parent) : QChartView(parent)
+{
+    setObjectName(QStringLiteral("graficoCaixasIntervalo"));
+    setRenderHint(QPainter::Antialiasing);
+    auto *grafico = new QChart;
+    grafico->legend()->setAlignment(Qt::AlignBottom);
+    auto *serie = new QStackedBarSeries;
+    m_gravadas = new QBarSet(QString());
+    m_gravadas->setColor(QColor(46, 139, 87));
+    m_recusadas = new QBarSet(QString());
+    m_recusadas->setColor(QColor(255, 117, 117));
+    serie->append(m_gravadas);
+    serie->append(m_recusadas);
+    grafico->addSeries(serie);
+    m_eixoX = new QBarCategoryAxis;
+    m_eixoY = new QValueAxis;
+    m_eixoY->setLabelFormat(QStringLiteral("%d"));
+    grafico->addAxis(m_eixoX, Qt::AlignBottom);
+    grafico->addAxis(m_eixoY, Qt::AlignLeft);
+    serie->attachAxis(m_eixoX);
+    serie->attachAxis(m_eixoY);
+    setChart(grafico);
+    traduzir();
+}
+
+void GraficoCaixasIntervalo::traduzir()
+{
+    chart()->setTitle(tr("Caixas por 10 minutos"));
+    m_gravadas->setLabel(tr("Gravadas"));
+    m_recusadas->setLabel(tr("Recusadas"));
+}
+
+void GraficoCaixasIntervalo::mostrar(const QVector<CaixasNoIntervalo> &intervalos)
+{
+    m_gravadas->remove(0, m_gravadas->count());
+    m_recusadas->remove(0, m_recusadas->count());
+    QStringList rotulos;
+    int maior = 0;
+    for (const CaixasNoIntervalo &c : intervalos) {
+        m_gravadas->append(c.gravadas);
+        m_recusadas->append(c.recusadas);
+        rotulos.append(c.inicio.toString(QStringLiteral("HH:mm")));
+        maior = std::max(maior, c.gravadas + c.recusadas);
+    }
+    m_eixoX->clear();
+    m_eixoX->append(rotulos);
+    m_eixoY->setRange(0, std::max(1, maior));
+    m_eixoY->applyNiceNumbers();
+}
+
+QStringList GraficoCaixasIntervalo::categorias() const
+{
+    return m_eixoX->categories();
+}

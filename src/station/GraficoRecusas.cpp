@@ -1,0 +1,82 @@
+#include "GraficoRecusas.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QValueAxis>
+
+#include <algorithm>
+
+GraficoRecusas::GraficoRecusas(QWidget *parent) : QChartView(parent)
+{
+    setObjectName(QStringLiteral("graficoRecusas"));
+    setRenderHint(QPainter::Antialiasing);
+    auto *grafico = new QChart;
+    grafico->legend()->hide();
+    auto *serie = new QBarSeries;
+    m_quantidades = new QBarSet(QString());
+    m_quantidades->setColor(QColor(255, 117, 117));
+    serie->append(m_quantidades);
+    grafico->addSeries(serie);
+    m_eixoX = new QBarCategoryAxis;
+    m_eixoY = new QValueAxis;
+    m_eixoY->setLabelFormat(QStringLiteral("%d"));
+    grafico->addAxis(m_eixoX, Qt::AlignBottom);
+    grafico->addAxis(m_eixoY, Qt::AlignLeft);
+    serie->attachAxis(m_eixoX);
+    serie->attachAxis(m_eixoY);
+    setChart(grafico);
+    connect(m_quantidades, &QBarSet::clicked, this, &GraficoRecusas::barraClicada);
+    traduzir();
+}
+
+void GraficoRecusas::traduzir()
+{
+    chart()->setTitle(tr("Recusas por código"));
+    m_quantidades->setLabel(tr("Recusas"));
+}
+
+void GraficoRecusas::mostrar(const QVector<RecusasDoCodigo> &recusas)
+{
+    m_quantidades->remove(0, m_quantidades->count());
+    m_codigos.clear();
+    QStringList rotulos;
+    int maior = 0;
+    for (const RecusasDoCodigo &r : recusas) {
+        m_quantidades->append(r.quantidade);
+        m_codigos.append(r.codigo);
+        rotulos.append(QStringLiteral("%1").arg(r.codigo, 4, 10, QLatin1Char('0')));
+        maior = std::max(maior, r.quantidade);
+    }
+    m_eixoX->clear();
+    m_eixoX->append(rotulos);
+    m_eixoY->setRange(0, std::max(1, maior));
+    m_eixoY->applyNiceNumbers();
+    // The chosen bar stands out; the choice stays while the grid is filtered.
+    for (int i = 0; i < m_codigos.size(); ++i)
+        m_quantidades->deselectBar(i);
+    const int indice = int(m_codigos.indexOf(m_escolhido));
+    if (indice >= 0)
+        m_quantidades->selectBar(indice);
+}
+
+void GraficoRecusas::barraClicada(int indice)
+{
+    if (indice < 0 || indice >= m_codigos.size())
+        return;
+    const int codigo = m_codigos.at(indice);
+    escolher(codigo == m_escolhido ? -1 : codigo);
+}
+
+void GraficoRecusas::escolher(int codigo)
+{
+    if (codigo == m_escolhido)
+        return;
+    m_escolhido = codigo;
+    for (int i = 0; i < m_codigos.size(); ++i)
+        m_quantidades->deselectBar(i);
+    const int indice = int(m_codigos.indexOf(codigo));
+    if (indice >= 0)
+        m_quantidades->selectBar(indice);
+    emit codigoEscolhidoMudou(codigo);
+}
