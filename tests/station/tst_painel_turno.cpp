@@ -180,7 +180,9 @@ void TestPainelTurno::initTestCase()
                   {9070043, 95, 10450}, {9070051, 96, 10000}, {9070061, 56, 10600},
                   {9070062, 56, 11500}, {PrimeiraCopia, 56, 10000},
                   {PrimeiraCopia + 1, 56, 10900}, {PrimeiraCopia + 2, 56, 10500},
-                  {PrimeiraCopia + 3, 56, 10300}, {PrimeiraCopia + 4, 56, 10700}};
+                  {PrimeiraCopia + 3, 56, 10300}, {PrimeiraCopia + 4, 56, 10700},
+                  {9070001, 91, 15000}, {9070012, 92, 15000}, {9070061, 56, 10600},
+                  {9070001, 91, 15000}, {9070022, 93, 15000}};
     for (const auto &c : caixas)
         TORVA_VERIFY_DB(estacao.caixa(c.preEtiqueta, c.produto, c.gramas));
 
@@ -188,13 +190,14 @@ void TestPainelTurno::initTestCase()
     const QVector<LinhaLog> linhas = linhasDoTurno(QDate::currentDate());
     QVERIFY(linhas.size() >= int(std::size(caixas)));
     m_dia = linhas.constFirst().momento.date();
-    const int minutos[] = {0, 3, 9, 10, 14, 19, 20, 55, 58, 61, 62, 70, 75, 76, 80, 81, 82, 90};
+    const int minutos[] = {0,  3,  9,  10, 14, 19, 20, 55, 58, 61, 62,
+                           70, 75, 76, 80, 81, 82, 90, 91, 93, 99, 104};
     for (int i = 0; i < linhas.size(); ++i)
         TORVA_VERIFY_DB(exec(
             QStringLiteral("UPDATE torva_pcp.producao_automatica SET data_criacao = :m"
                            " WHERE id_producao_automatica = :k"),
             {{QStringLiteral("m"),
-              QDateTime(m_dia, QTime(6, 0)).addSecs(60 * minutos[qMin(i, 17)] + i)},
+              QDateTime(m_dia, QTime(6, 0)).addSecs(60 * minutos[qMin(i, 21)] + i)},
              {QStringLiteral("k"), linhas.at(i).id}}));
     // The product's variations narrowed since: some boxes now lie outside.
     TORVA_VERIFY_DB(exec(QStringLiteral(
