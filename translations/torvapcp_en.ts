@@ -2378,6 +2378,10 @@
     <context>
         <name>GraficoPesos</name>
         <message>
+            <source>Peso líquido: %1 a %2 kg</source>
+            <translation>Net weight: %1 to %2 kg</translation>
+        </message>
+        <message>
             <source>Pesos do item</source>
             <translation>Item weights</translation>
         </message>

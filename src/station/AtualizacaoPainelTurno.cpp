@@ -28,7 +28,6 @@ void AtualizacaoPainelTurno::definirTurno(const Turno &turno)
         return;
     m_turno = turno;
     ++m_geracao;
-    pedir();
 }
 
 void AtualizacaoPainelTurno::pedir()

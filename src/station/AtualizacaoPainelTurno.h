@@ -23,9 +23,12 @@ public:
     ~AtualizacaoPainelTurno() override;
 
     Turno turno() const { return m_turno; }
-    // A new line or day: the next result is of this shift; one of the old one is dropped.
+    // A new line or day: the next result is of this shift; one of the old one is dropped
+    // (and read again for this one).
     void definirTurno(const Turno &turno);
     bool lendo() const { return m_lendo; }
+    // No read running, none waiting for its turn.
+    bool ocioso() const { return !m_lendo && !m_pendente && !m_espera.isActive(); }
     // Reads started so far.
     int leituras() const { return m_leituras; }
 

@@ -1,5 +1,7 @@
 #include "GraficoCaixasIntervalo.h"
 
+#include "EixoContagem.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QStackedBarSeries>
@@ -23,7 +25,6 @@ GraficoCaixasIntervalo::GraficoCaixasIntervalo(QWidget *parent) : QChartView(par
     grafico->addSeries(serie);
     m_eixoX = new QBarCategoryAxis;
     m_eixoY = new QValueAxis;
-    m_eixoY->setLabelFormat(QStringLiteral("%d"));
     grafico->addAxis(m_eixoX, Qt::AlignBottom);
     grafico->addAxis(m_eixoY, Qt::AlignLeft);
     serie->attachAxis(m_eixoX);
@@ -53,8 +54,7 @@ void GraficoCaixasIntervalo::mostrar(const QVector<CaixasNoIntervalo> &intervalo
     }
     m_eixoX->clear();
     m_eixoX->append(rotulos);
-    m_eixoY->setRange(0, std::max(1, maior));
-    m_eixoY->applyNiceNumbers();
+    ajustarEixoContagem(m_eixoY, maior);
 }
 
 QStringList GraficoCaixasIntervalo::categorias() const

@@ -1,5 +1,7 @@
 #include "GraficoPesos.h"
 
+#include "EixoContagem.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -44,11 +46,12 @@ GraficoPesos::GraficoPesos(QWidget *parent) : QChartView(parent)
     grafico->addSeries(m_alvo);
 
     m_eixoFaixas = new QBarCategoryAxis;
+    // Twenty bins' labels do not fit beside the grid: the title gives the drawn range.
+    m_eixoFaixas->setLabelsVisible(false);
     // The limit lines need a numeric axis; it lies over the bins' axis, hidden.
     m_eixoLinhas = new QValueAxis;
     m_eixoLinhas->setVisible(false);
     m_eixoY = new QValueAxis;
-    m_eixoY->setLabelFormat(QStringLiteral("%d"));
     grafico->addAxis(m_eixoFaixas, Qt::AlignBottom);
     grafico->addAxis(m_eixoLinhas, Qt::AlignBottom);
     grafico->addAxis(m_eixoY, Qt::AlignLeft);
@@ -64,8 +67,16 @@ GraficoPesos::GraficoPesos(QWidget *parent) : QChartView(parent)
 
 void GraficoPesos::traduzir()
 {
-    chart()->setTitle(m_produto.isEmpty() ? tr("Pesos do item")
-                                          : tr("Pesos do item: %1").arg(m_produto));
+    QString titulo = m_produto.isEmpty() ? tr("Pesos do item")
+                                         : tr("Pesos do item: %1").arg(m_produto);
+    if (m_faixas->count() > 0) {
+        const QLocale local;
+        titulo += QStringLiteral("<br>")
+                  + tr("Peso líquido: %1 a %2 kg")
+                        .arg(local.toString(m_desenhoInicio, 'f', 3),
+                             local.toString(m_desenhoFim, 'f', 3));
+    }
+    chart()->setTitle(titulo);
     m_faixas->setLabel(tr("Caixas"));
     m_minimo->setName(tr("Mínimo"));
     m_maximo->setName(tr("Máximo"));
@@ -100,9 +111,10 @@ void GraficoPesos::mostrar(const PesosDoItem &pesos, const HistogramaPesos &hist
     m_eixoFaixas->clear();
     m_eixoFaixas->append(rotulos);
     const int n = int(histograma.faixas.size());
+    m_desenhoInicio = histograma.inicio;
+    m_desenhoFim = histograma.inicio + n * histograma.largura;
     m_eixoLinhas->setRange(-0.5, std::max(0, n) - 0.5);
-    m_eixoY->setRange(0, std::max(1, maior));
-    m_eixoY->applyNiceNumbers();
+    ajustarEixoContagem(m_eixoY, maior);
     const double altura = m_eixoY->max();
     m_minimo->clear();
     m_maximo->clear();

@@ -38,4 +38,7 @@ private:
     QValueAxis *m_eixoLinhas = nullptr;
     QValueAxis *m_eixoY = nullptr;
     QString m_produto;
+    // The weights the bins cover, for the title.
+    double m_desenhoInicio = 0;
+    double m_desenhoFim = 0;
 };

@@ -1,5 +1,7 @@
 #include "GraficoRecusas.h"
 
+#include "EixoContagem.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -20,7 +22,6 @@ GraficoRecusas::GraficoRecusas(QWidget *parent) : QChartView(parent)
     grafico->addSeries(serie);
     m_eixoX = new QBarCategoryAxis;
     m_eixoY = new QValueAxis;
-    m_eixoY->setLabelFormat(QStringLiteral("%d"));
     grafico->addAxis(m_eixoX, Qt::AlignBottom);
     grafico->addAxis(m_eixoY, Qt::AlignLeft);
     serie->attachAxis(m_eixoX);
@@ -50,8 +51,7 @@ void GraficoRecusas::mostrar(const QVector<RecusasDoCodigo> &recusas)
     }
     m_eixoX->clear();
     m_eixoX->append(rotulos);
-    m_eixoY->setRange(0, std::max(1, maior));
-    m_eixoY->applyNiceNumbers();
+    ajustarEixoContagem(m_eixoY, maior);
     // The chosen bar stands out; the choice stays while the grid is filtered.
     for (int i = 0; i < m_codigos.size(); ++i)
         m_quantidades->deselectBar(i);

@@ -109,6 +109,7 @@ PainelTurno::~PainelTurno() = default;
 void PainelTurno::definirTurno(const Turno &turno)
 {
     m_atualizacao->definirTurno(turno);
+    pedirAtualizacao();
 }
 
 void PainelTurno::pedirAtualizacao()

@@ -216,8 +216,13 @@ bool TestPainelTurno::atualizar(PainelTurno &painel)
 {
     QSignalSpy spy(&painel.atualizacao(), &AtualizacaoPainelTurno::atualizado);
     QSignalSpy falhas(&painel.atualizacao(), &AtualizacaoPainelTurno::falhou);
+    // The last read starts after this request, whether it runs now or after the one under way.
     painel.atualizacao().pedir();
-    if (!spy.wait(10000) && spy.isEmpty()) {
+    QElapsedTimer espera;
+    espera.start();
+    while (!(painel.atualizacao().ocioso() && !spy.isEmpty()) && espera.elapsed() < 10000)
+        QTest::qWait(20);
+    if (spy.isEmpty() || !falhas.isEmpty()) {
         qWarning() << "no figures:" << falhas;
         return false;
     }
@@ -419,6 +424,7 @@ void TestPainelTurno::pedidosDuranteLeitura()
     AtualizacaoPainelTurno atualizacao(m_db->database());
     QSignalSpy spy(&atualizacao, &AtualizacaoPainelTurno::atualizado);
     atualizacao.definirTurno({Linha, m_dia});
+    atualizacao.pedir();
     // The statements run elsewhere: the caller is back before they end.
     QVERIFY(atualizacao.lendo());
     const int antes = linhasDoTurno(m_dia).size();

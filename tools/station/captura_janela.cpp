@@ -129,11 +129,15 @@ int main(int argc, char **argv)
 
     // The shift panel beside the grid, once its figures are in.
     janela->resize(1600, 900);
-    janela->findChild<QToolButton *>(QStringLiteral("btnPainelTurno"))->click();
     AtualizacaoPainelTurno &atualizacao = janela->findChild<PainelTurno *>()->atualizacao();
+    bool chegou = false;
+    QObject::connect(&atualizacao, &AtualizacaoPainelTurno::atualizado, [&chegou] {
+        chegou = true;
+    });
+    janela->findChild<QToolButton *>(QStringLiteral("btnPainelTurno"))->click();
     QElapsedTimer espera;
     espera.start();
-    while ((atualizacao.leituras() == 0 || atualizacao.lendo()) && espera.elapsed() < 10000) {
+    while (!chegou && espera.elapsed() < 10000) {
         QApplication::processEvents();
         QThread::msleep(20);
     }
