@@ -1,6 +1,6 @@
 #include "GraficoCaixasIntervalo.h"
 
-#include "EixoContagem.h"
+#include "EixosGrafico.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -23,12 +23,9 @@ GraficoCaixasIntervalo::GraficoCaixasIntervalo(QWidget *parent) : QChartView(par
     serie->append(m_gravadas);
     serie->append(m_recusadas);
     grafico->addSeries(serie);
-    m_eixoX = new QBarCategoryAxis;
-    m_eixoY = new QValueAxis;
-    grafico->addAxis(m_eixoX, Qt::AlignBottom);
-    grafico->addAxis(m_eixoY, Qt::AlignLeft);
-    serie->attachAxis(m_eixoX);
-    serie->attachAxis(m_eixoY);
+    const EixosContagem eixos = eixosContagem(grafico, serie);
+    m_eixoX = eixos.categorias;
+    m_eixoY = eixos.contagem;
     setChart(grafico);
     traduzir();
 }

@@ -1,6 +1,6 @@
 #include "GraficoPesos.h"
 
-#include "EixoContagem.h"
+#include "EixosGrafico.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

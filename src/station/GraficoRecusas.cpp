@@ -1,6 +1,6 @@
 #include "GraficoRecusas.h"
 
-#include "EixoContagem.h"
+#include "EixosGrafico.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -20,12 +20,9 @@ GraficoRecusas::GraficoRecusas(QWidget *parent) : QChartView(parent)
     m_quantidades->setColor(QColor(255, 117, 117));
     serie->append(m_quantidades);
     grafico->addSeries(serie);
-    m_eixoX = new QBarCategoryAxis;
-    m_eixoY = new QValueAxis;
-    grafico->addAxis(m_eixoX, Qt::AlignBottom);
-    grafico->addAxis(m_eixoY, Qt::AlignLeft);
-    serie->attachAxis(m_eixoX);
-    serie->attachAxis(m_eixoY);
+    const EixosContagem eixos = eixosContagem(grafico, serie);
+    m_eixoX = eixos.categorias;
+    m_eixoY = eixos.contagem;
     setChart(grafico);
     connect(m_quantidades, &QBarSet::clicked, this, &GraficoRecusas::barraClicada);
     traduzir();
