@@ -49,12 +49,8 @@ void GraficoRecusas::mostrar(const QVector<RecusasDoCodigo> &recusas)
     m_eixoX->clear();
     m_eixoX->append(rotulos);
     ajustarEixoContagem(m_eixoY, maior);
-    // The chosen bar stands out; the choice stays while the grid is filtered.
-    for (int i = 0; i < m_codigos.size(); ++i)
-        m_quantidades->deselectBar(i);
-    const int indice = int(m_codigos.indexOf(m_escolhido));
-    if (indice >= 0)
-        m_quantidades->selectBar(indice);
+    // The choice stays while its code has refusals (another line or day may have none).
+    escolher(m_codigos.contains(m_escolhido) ? m_escolhido : -1);
 }
 
 void GraficoRecusas::barraClicada(int indice)
@@ -67,13 +63,13 @@ void GraficoRecusas::barraClicada(int indice)
 
 void GraficoRecusas::escolher(int codigo)
 {
-    if (codigo == m_escolhido)
-        return;
+    const bool mudou = codigo != m_escolhido;
     m_escolhido = codigo;
     for (int i = 0; i < m_codigos.size(); ++i)
         m_quantidades->deselectBar(i);
     const int indice = int(m_codigos.indexOf(codigo));
     if (indice >= 0)
         m_quantidades->selectBar(indice);
-    emit codigoEscolhidoMudou(codigo);
+    if (mudou)
+        emit codigoEscolhidoMudou(codigo);
 }

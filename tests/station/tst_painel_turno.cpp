@@ -523,6 +523,19 @@ void TestPainelTurno::filtroPorRecusa()
     janela->findChild<QPushButton *>(QStringLiteral("btnTodasRecusas"))->click();
     QCOMPARE(codigos(), todas);
 
+    // A code chosen on a day, then a day without refusals: the choice does not follow.
+    emit recusas->quantidades()->clicked(indice);
+    spy.clear();
+    datas->setDate(m_dia.addDays(-3));
+    janela->btnatualizarClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && painel->atualizacao().ocioso(), 10000);
+    QCOMPARE(recusas->codigoEscolhido(), -1);
+    spy.clear();
+    datas->setDate(m_dia);
+    janela->btnatualizarClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && painel->atualizacao().ocioso(), 10000);
+    QCOMPARE(codigos(), todas);
+
     // Hidden again: the grid keeps its place and width.
     janela->findChild<QToolButton *>(QStringLiteral("btnPainelTurno"))->click();
     QVERIFY(!painel->isVisible());
