@@ -24,6 +24,6 @@ struct FigurasPainelTurno
     // Runs the statements on the calling thread's connection; throws DbError.
     static FigurasPainelTurno ler(Database &db, const Turno &turno);
     // The intervals with boxes, spread over a continuous time line.
-    static QVector<CaixasNoIntervalo> preencherIntervalos(const QVector<CaixasNoIntervalo> &comCaixas,
-                                                          int minutos);
+    static QVector<CaixasNoIntervalo>
+    preencherIntervalos(const QVector<CaixasNoIntervalo> &comCaixas, int minutos);
 };

@@ -17,7 +17,8 @@ bool FiltroGradeRecusa::filterAcceptsRow(int linha, const QModelIndex &pai) cons
 {
     if (m_codigo < 0)
         return true;
-    static const int coluna = int(ModeloGradeProducao::campos().indexOf(QStringLiteral("mensagem")));
+    static const int coluna =
+        int(ModeloGradeProducao::campos().indexOf(QStringLiteral("mensagem")));
     const QString mensagem = sourceModel()->index(linha, coluna, pai).data().toString();
     return ErroEstacao::codigoErro(mensagem) == m_codigo;
 }

@@ -247,7 +247,8 @@ void TestPainelTurno::conferir(PainelTurno &painel)
     QCOMPARE(caixas->recusadas()->count(), ultimo - primeiro + 1);
     for (int i = primeiro; i <= ultimo; ++i) {
         const int barra = i - primeiro;
-        QCOMPARE(caixas->categorias().at(barra), QTime(i * 10 / 60, i * 10 % 60).toString("HH:mm"));
+        QCOMPARE(caixas->categorias().at(barra),
+                 QTime(i * 10 / 60, i * 10 % 60).toString("HH:mm"));
         QCOMPARE(int(caixas->gravadas()->at(barra)), porIntervalo.value(i).first);
         QCOMPARE(int(caixas->recusadas()->at(barra)), porIntervalo.value(i).second);
     }
@@ -269,10 +270,12 @@ void TestPainelTurno::conferir(PainelTurno &painel)
     // standard weight and variations.
     LinhaLog ultimaGravada;
     for (const LinhaLog &l : linhas)
-        if (l.gravada() && (!ultimaGravada.momento.isValid() || l.momento >= ultimaGravada.momento))
+        if (l.gravada()
+            && (!ultimaGravada.momento.isValid() || l.momento >= ultimaGravada.momento))
             ultimaGravada = l;
-    const QVariant item = valor(QStringLiteral("SELECT id_item_tabela_pcp FROM"
-                                               " torva_pcp.lote_entrada WHERE id_lote_entrada = :k"),
+    const QVariant item = valor(QStringLiteral("SELECT id_item_tabela_pcp"
+                                               " FROM torva_pcp.lote_entrada"
+                                               " WHERE id_lote_entrada = :k"),
                                 {{QStringLiteral("k"), ultimaGravada.loteEntrada}});
     Query produto;
     produto.setSql(QStringLiteral(
@@ -346,14 +349,16 @@ void TestPainelTurno::conferir(PainelTurno &painel)
     QCOMPARE(painel.findChild<QLabel *>(QStringLiteral("lblSobrepesoPorCaixa"))->text(),
              kg((lidos - gravados) / padrao));
     QCOMPARE(painel.findChild<QLabel *>(QStringLiteral("lblSobrepesoPercentual"))->text(),
-             QLocale().toString(100 * (lidos - gravados) / gravados, 'f', 2) + QStringLiteral(" %"));
+             QLocale().toString(100 * (lidos - gravados) / gravados, 'f', 2)
+                 + QStringLiteral(" %"));
 
     // The lot of the newest box that went into one: its weight and samples.
     QVariant lote;
     for (const LinhaLog &l : linhas) {
         const QVariant deste = valor(
             QStringLiteral("SELECT pe.id_lote_separacao FROM torva_pcp.producao_automatica pa"
-                           " JOIN torva_pcp.pre_etiqueta pe ON pe.id_pre_etiqueta = pa.id_pre_etiqueta"
+                           " JOIN torva_pcp.pre_etiqueta pe"
+                           "   ON pe.id_pre_etiqueta = pa.id_pre_etiqueta"
                            " WHERE pa.id_producao_automatica = :k"),
             {{QStringLiteral("k"), l.id}});
         if (deste.isValid() && !deste.isNull())
@@ -362,7 +367,8 @@ void TestPainelTurno::conferir(PainelTurno &painel)
     QVERIFY2(lote.isValid() && !lote.isNull(), "a box of the shift went into a lot");
     Query separacao;
     separacao.setSql(QStringLiteral("SELECT peso_produzido, peso_limite_lote, total_amostras"
-                                    " FROM torva_pcp.lote_separacao WHERE id_lote_separacao = :l"));
+                                    " FROM torva_pcp.lote_separacao"
+                                    " WHERE id_lote_separacao = :l"));
     separacao.setParam(QStringLiteral("l"), lote);
     separacao.open();
     const int amostras = valor(QStringLiteral("SELECT COUNT(*) FROM torva_pcp.pre_etiqueta"
