@@ -62,6 +62,7 @@ private slots:
     void palletDatasetThatCannotReopenShowsItsMessage();
     void secondCopyIsRecorded();
     void failedMainLayoutUndoesSecondCopyAndSkipsSecondary();
+    void failedCopyKeepsAnEarlierCopysFlag();
     void missingLayoutEndsTheRun();
     void stopBeforeTheFirstLabelPrintsNothing();
     void jobsOnOnePortNeverInterleave();
@@ -253,6 +254,25 @@ void TestLabelsGenerator::failedMainLayoutUndoesSecondCopyAndSkipsSecondary()
     QCOMPARE(m_dialogs.texts(),
              QStringList{QString::fromUtf8("O campo Código ZPL 203 dpi do Layout Etiqueta (2) "
                                            "está vazio. Por favor verifique.")});
+}
+
+void TestLabelsGenerator::failedCopyKeepsAnEarlierCopysFlag()
+{
+    TORVA_VERIFY_DB(Exec("DELETE FROM torva_pcp.lote_entrada WHERE id_lote_entrada = 902"));
+    TORVA_VERIFY_DB(Exec("INSERT INTO torva_pcp.lote_entrada (id_lote_entrada, numero_caixa,"
+                         " segunda_via) VALUES (902, 'C902', 1)"));
+    TORVA_VERIFY_DB(Layout(2, kSqlCaixa, "")); // empty 203 dpi template: the label fails
+    TEtiqueta job = Job(2, "C902");
+    job.seta2ViaImpressa = true;
+    job.idLoteEntrada = 902;
+    job.idMotivoSegundaVia = 3;
+    auto estado = TGeraEtiquetaTesteira::CriarEtq(job, false);
+    QVERIFY(estado->AguardarTermino(10000));
+    QVERIFY(!estado->etiquetaImpressa);
+    // The copy printed before this one is still on record.
+    QCOMPARE(Valor("SELECT segunda_via FROM torva_pcp.lote_entrada WHERE id_lote_entrada = 902")
+                 .toInt(),
+             1);
 }
 
 void TestLabelsGenerator::missingLayoutEndsTheRun()
