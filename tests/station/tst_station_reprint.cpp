@@ -29,7 +29,6 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -90,11 +89,13 @@ private slots:
     void linhaDeComando();
 
 private:
+    // One reading through the station's cycle on this thread.
+    CicloProducao::Desfecho umaCaixa(const QString &texto);
     // Records a good box of the serial line; its lot entry key (0 when none was recorded).
     qlonglong gravarCaixa();
+    // Records a refused box; its log row's key.
     qlonglong gravarRecusada();
     void portaEm(const QString &caminho);
-    QString urlBanco() const;
 
     std::unique_ptr<TestDatabase> m_db;
     FakeDialogService m_dialogs;
@@ -112,18 +113,7 @@ void TestStationReprint::initTestCase()
         return;
     TORVA_VERIFY_DB(SchemaInstaller::install(m_db->database()));
     TORVA_VERIFY_DB(SchemaInstaller::loadDemo(m_db->database()));
-    // More free pre-labels of the serial line than the demo's thirty, made like its first.
-    for (qint64 pre = 9050031; pre <= 9050099; ++pre)
-        TORVA_VERIFY_DB(exec(QStringLiteral(
-            "insert into torva_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, sequencial_produto,"
-            " id_tabela_pcp, id_item_tabela_pcp, id_linha_producao, amostra, amostra_automatica,"
-            " ultima_etiqueta_lote, data_impressao, usuario_criacao)"
-            " select :novo, :alfa, sequencial_produto, id_tabela_pcp, id_item_tabela_pcp,"
-            " id_linha_producao, amostra, amostra_automatica, ultima_etiqueta_lote,"
-            " data_impressao, usuario_criacao from torva_pcp.pre_etiqueta"
-            " where id_pre_etiqueta = 9050001"),
-            {{QStringLiteral("novo"), pre},
-             {QStringLiteral("alfa"), QStringLiteral("SX%1").arg(pre % 100000)}}));
+    TORVA_VERIFY_DB(criarPreEtiquetasSerial(9050031, 9050099));
     DialogService::install(&m_dialogs);
     PortNameMap::setOverride(QStringLiteral("COM5"), m_tmp.filePath(QStringLiteral("nada5")));
     PortNameMap::setOverride(QStringLiteral("COM6"), m_tmp.filePath(QStringLiteral("nada6")));
@@ -150,7 +140,7 @@ void TestStationReprint::portaEm(const QString &caminho)
     PortNameMap::setOverride(QStringLiteral("LPT1"), caminho);
 }
 
-qlonglong TestStationReprint::gravarCaixa()
+CicloProducao::Desfecho TestStationReprint::umaCaixa(const QString &texto)
 {
     EstacaoProducao::Selecao s;
     s.idLinha = Linha;
@@ -161,30 +151,24 @@ qlonglong TestStationReprint::gravarCaixa()
     SaidaSilenciosa saida;
     FonteCaixaMemoria fonte(parar);
     CicloProducao ciclo(ctx, fonte, saida, parar);
+    fonte.entregar(texto);
+    return ciclo.ExecutarCiclo();
+}
+
+qlonglong TestStationReprint::gravarCaixa()
+{
     // A box the lot takes as a sample is refused: the next pre-label then.
-    for (int tentativa = 0; tentativa < 5; ++tentativa) {
-        fonte.entregar(leitura(12, m_proximaPre++, 5, 12345));
-        if (ciclo.ExecutarCiclo() == CicloProducao::Desfecho::Gravada)
+    for (int tentativa = 0; tentativa < 5; ++tentativa)
+        if (umaCaixa(leitura(12, m_proximaPre++, 5, 12345)) == CicloProducao::Desfecho::Gravada)
             return valor(QStringLiteral("SELECT MAX(id_lote_entrada) FROM torva_pcp.lote_entrada"))
                 .toLongLong();
-    }
     return 0;
 }
 
 qlonglong TestStationReprint::gravarRecusada()
 {
-    EstacaoProducao::Selecao s;
-    s.idLinha = Linha;
-    s.nomeEstacao = Estacao;
-    s.data = QDate::currentDate();
-    ContextoEstacao ctx = EstacaoProducao::MontarContexto(m_db->database(), s);
-    std::atomic<bool> parar{false};
-    SaidaSilenciosa saida;
-    FonteCaixaMemoria fonte(parar);
-    CicloProducao ciclo(ctx, fonte, saida, parar);
     // No weight: refused with ERROR_0002.
-    fonte.entregar(leitura(12, m_proximaPre++, 5, 0));
-    if (ciclo.ExecutarCiclo() != CicloProducao::Desfecho::Recusada)
+    if (umaCaixa(leitura(12, m_proximaPre++, 5, 0)) != CicloProducao::Desfecho::Recusada)
         return 0;
     return valor(QStringLiteral("SELECT MAX(id_producao_automatica)"
                                 " FROM torva_pcp.producao_automatica"))
@@ -387,19 +371,6 @@ void TestStationReprint::pelaGradeDaJanela()
     delete janela;
 }
 
-QString TestStationReprint::urlBanco() const
-{
-    QString banco;
-    for (const QString &p : m_db->params())
-        if (p.startsWith(QLatin1String("DATABASE=")))
-            banco = p.mid(9);
-    if (TestDatabase::backend() == Dialect::Kind::SQLite)
-        return QStringLiteral("sqlite:") + banco;
-    QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
-    url.setPath(QLatin1Char('/') + banco);
-    return url.toString();
-}
-
 void TestStationReprint::linhaDeComando_data()
 {
     QTest::addColumn<QString>("caixa"); // "printed", "refused", or a number
@@ -456,7 +427,7 @@ void TestStationReprint::linhaDeComando()
     env.insert(QStringLiteral("TORVA_ERROR_SOUND"), m_tmp.filePath(QStringLiteral("sem-som.wav")));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TORVA_STATION_BIN),
-            {QStringLiteral("reprint"), QStringLiteral("--db"), urlBanco(),
+            {QStringLiteral("reprint"), QStringLiteral("--db"), m_db->url(),
              QStringLiteral("--box"), numero, QStringLiteral("--reason"), motivo,
              QStringLiteral("--station"), Estacao});
     QVERIFY(p.waitForFinished(60000));
@@ -466,7 +437,8 @@ void TestStationReprint::linhaDeComando()
     QFile impresso(prn);
     const QByteArray bytes =
         impresso.open(QIODevice::ReadOnly) ? impresso.readAll() : QByteArray();
-    QCOMPARE(segundasVias(lote), codigo == 0 ? 1 : 0);
+    // A failed print keeps the second copy's row (the attempt and its reason), not the flag.
+    QCOMPARE(segundasVias(lote), codigo == 0 || codigo == 8 ? 1 : 0);
     QCOMPARE(flagSegundaVia(lote), codigo == 0 ? 1 : 0);
     if (codigo == 0)
         QVERIFY2(bytes.contains(numeroDaCaixa(lote).toUtf8()), bytes.constData());

@@ -156,15 +156,7 @@ void TestStationService::cleanupTestCase()
 
 QString TestStationService::urlBanco() const
 {
-    QString banco;
-    for (const QString &p : m_db->params())
-        if (p.startsWith(QLatin1String("DATABASE=")))
-            banco = p.mid(9);
-    if (TestDatabase::backend() == Dialect::Kind::SQLite)
-        return QStringLiteral("sqlite:") + banco;
-    QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
-    url.setPath(QLatin1Char('/') + banco);
-    return url.toString();
+    return m_db->url();
 }
 
 std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra)
