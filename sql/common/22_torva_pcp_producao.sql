@@ -146,6 +146,8 @@ CREATE TABLE IF NOT EXISTS torva_pcp.lote_separacao (
 );
 
 -- Lot entries: one row per produced box (box number, weights, tares, dates, order).
+-- data_envio_etiqueta: when the box's label left for the printer; null: it never did (a
+-- failed print, or a station stopped between the box's commit and its label).
 CREATE TABLE IF NOT EXISTS torva_pcp.lote_entrada (
     id_lote_entrada           BIGINT NOT NULL PRIMARY KEY,
     numero_caixa              VARCHAR(30),
@@ -194,8 +196,6 @@ CREATE TABLE IF NOT EXISTS torva_pcp.lote_entrada (
     id_item_recepcao_produto  BIGINT,
     id_item_lote_devolucao    BIGINT,
     id_pallet                 BIGINT,
-    -- When the box's label left for the printer; null: it never did (a failed print, or a
-    -- station stopped between the box's commit and its label).
     data_envio_etiqueta       TIMESTAMP
 );
 
