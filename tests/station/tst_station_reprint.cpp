@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -331,6 +332,18 @@ void TestStationReprint::pelaGradeDaJanela()
     auto *combo = janela->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox1"));
     combo->setCurrentIndex(combo->findData(Linha));
     janela->btnatualizarClick();
+    // Started, the station shows the operator the box to reprint.
+    auto *btn = janela->findChild<QPushButton *>(QStringLiteral("btnInicio"));
+    btn->click();
+    QVERIFY(janela->rodando());
+    btn->click();
+    QVERIFY(janela->estacao().AguardarFim(5000));
+    QString aviso;
+    for (const QString &t : m_dialogs.texts())
+        if (t.contains(QLatin1String("Caixas gravadas sem etiqueta impressa")))
+            aviso = t;
+    QVERIFY2(aviso.contains(numeroDaCaixa(lote)), qPrintable(m_dialogs.texts().join(" | ")));
+
     auto *grade = janela->findChild<QTableView *>(QStringLiteral("cxGrid1"));
     auto *modelo = qobject_cast<ModeloGradeProducao *>(grade->model());
     const qlonglong registro =
