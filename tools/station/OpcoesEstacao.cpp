@@ -25,10 +25,12 @@ OpcoesEstacao OpcoesEstacao::ler(const QStringList &argumentos)
     p.addOption({QStringLiteral("password-file"),
                  QStringLiteral("PostgreSQL password file (~/.pgpass format, mode 600)"),
                  QStringLiteral("file")});
-    p.addOption({QStringLiteral("line"), QStringLiteral("production line (0: TODAS)"),
-                 QStringLiteral("id")});
-    p.addOption({QStringLiteral("date"), QStringLiteral("production date YYYY-MM-DD"),
-                 QStringLiteral("date")});
+    if (!o.reimprimir) {
+        p.addOption({QStringLiteral("line"), QStringLiteral("production line (0: TODAS)"),
+                     QStringLiteral("id")});
+        p.addOption({QStringLiteral("date"), QStringLiteral("production date YYYY-MM-DD"),
+                     QStringLiteral("date")});
+    }
     p.addOption({QStringLiteral("station"), QStringLiteral("station name"), QStringLiteral("name")});
     p.addOption({QStringLiteral("company"), QStringLiteral("session company"), QStringLiteral("n"),
                  QStringLiteral("1")});
@@ -79,7 +81,7 @@ OpcoesEstacao OpcoesEstacao::ler(const QStringList &argumentos)
         return o;
     }
     o.linha = int(numero);
-    if (p.isSet(QStringLiteral("date"))) {
+    if (!o.reimprimir && p.isSet(QStringLiteral("date"))) {
         o.data = QDate::fromString(p.value(QStringLiteral("date")), Qt::ISODate);
         if (!o.data.isValid()) {
             o.erro = QStringLiteral("--date takes YYYY-MM-DD");
