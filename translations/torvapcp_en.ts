@@ -271,6 +271,22 @@
             <source>A leitura ainda não terminou; feche novamente.</source>
             <translation>The reading has not finished yet; close again.</translation>
         </message>
+        <message>
+            <source>Etiqueta não impressa</source>
+            <translation>Label not printed</translation>
+        </message>
+        <message>
+            <source>Reimprimir etiqueta</source>
+            <translation>Reprint label</translation>
+        </message>
+        <message>
+            <source>Reimprima-as na grade (botão direito, &quot;Reimprimir etiqueta&quot;).</source>
+            <translation>Reprint them in the grid (right button, &quot;Reprint label&quot;).</translation>
+        </message>
+        <message>
+            <source>Atenção</source>
+            <translation>Attention</translation>
+        </message>
     </context>
     <context>
         <name>ModeloGradeProducao</name>
@@ -2404,6 +2420,67 @@
         <message>
             <source>Peso padrão</source>
             <translation>Standard weight</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_MotivoSegundaVia</name>
+        <message>
+            <source>Reimprimir etiqueta</source>
+            <translation>Reprint label</translation>
+        </message>
+        <message>
+            <source>Motivo da segunda via da caixa %1:</source>
+            <translation>Reason for the second copy of box %1:</translation>
+        </message>
+    </context>
+    <context>
+        <name>ReimpressaoEtiqueta</name>
+        <message>
+            <source>A caixa %1 pode ser reimpressa.</source>
+            <translation>Box %1 may be reprinted.</translation>
+        </message>
+        <message>
+            <source>Etiqueta da caixa %1 reimpressa.</source>
+            <translation>Label of box %1 reprinted.</translation>
+        </message>
+        <message>
+            <source>Caixa %1 não encontrada.</source>
+            <translation>Box %1 not found.</translation>
+        </message>
+        <message>
+            <source>Registro recusado: não há etiqueta de caixa para reimprimir.</source>
+            <translation>Refused row: there is no box label to reprint.</translation>
+        </message>
+        <message>
+            <source>A caixa foi gravada sem número: a etiqueta não pode ser reimpressa.</source>
+            <translation>The box was recorded without a number: its label cannot be reprinted.</translation>
+        </message>
+        <message>
+            <source>A caixa %1 foi estornada ou cancelada: a etiqueta não pode ser reimpressa.</source>
+            <translation>Box %1 was reversed or cancelled: its label cannot be reprinted.</translation>
+        </message>
+        <message>
+            <source>Usuário sem permissão para reimprimir etiquetas.</source>
+            <translation>User without permission to reprint labels.</translation>
+        </message>
+        <message>
+            <source>Motivo de segunda via não encontrado.</source>
+            <translation>Second copy reason not found.</translation>
+        </message>
+        <message>
+            <source>A etiqueta da caixa %1 não foi reimpressa.</source>
+            <translation>The label of box %1 was not reprinted.</translation>
+        </message>
+    </context>
+    <context>
+        <name>EnvioEtiqueta</name>
+        <message>
+            <source>pré-etiqueta %1</source>
+            <translation>pre-label %1</translation>
+        </message>
+        <message>
+            <source>Caixas gravadas sem etiqueta impressa (%1): %2</source>
+            <translation>Boxes recorded without a printed label (%1): %2</translation>
         </message>
     </context>
 </TS>

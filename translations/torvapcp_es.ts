@@ -271,6 +271,22 @@
             <source>A leitura ainda não terminou; feche novamente.</source>
             <translation>La lectura aún no ha terminado; cierre de nuevo.</translation>
         </message>
+        <message>
+            <source>Etiqueta não impressa</source>
+            <translation>Etiqueta no impresa</translation>
+        </message>
+        <message>
+            <source>Reimprimir etiqueta</source>
+            <translation>Reimprimir etiqueta</translation>
+        </message>
+        <message>
+            <source>Reimprima-as na grade (botão direito, &quot;Reimprimir etiqueta&quot;).</source>
+            <translation>Reimprímalas en la grilla (botón derecho, &quot;Reimprimir etiqueta&quot;).</translation>
+        </message>
+        <message>
+            <source>Atenção</source>
+            <translation>Atención</translation>
+        </message>
     </context>
     <context>
         <name>ModeloGradeProducao</name>
@@ -2404,6 +2420,67 @@
         <message>
             <source>Peso padrão</source>
             <translation>Peso estándar</translation>
+        </message>
+    </context>
+    <context>
+        <name>TF_MotivoSegundaVia</name>
+        <message>
+            <source>Reimprimir etiqueta</source>
+            <translation>Reimprimir etiqueta</translation>
+        </message>
+        <message>
+            <source>Motivo da segunda via da caixa %1:</source>
+            <translation>Motivo de la segunda vía de la caja %1:</translation>
+        </message>
+    </context>
+    <context>
+        <name>ReimpressaoEtiqueta</name>
+        <message>
+            <source>A caixa %1 pode ser reimpressa.</source>
+            <translation>La caja %1 puede ser reimpresa.</translation>
+        </message>
+        <message>
+            <source>Etiqueta da caixa %1 reimpressa.</source>
+            <translation>Etiqueta de la caja %1 reimpresa.</translation>
+        </message>
+        <message>
+            <source>Caixa %1 não encontrada.</source>
+            <translation>Caja %1 no encontrada.</translation>
+        </message>
+        <message>
+            <source>Registro recusado: não há etiqueta de caixa para reimprimir.</source>
+            <translation>Registro rechazado: no hay etiqueta de caja para reimprimir.</translation>
+        </message>
+        <message>
+            <source>A caixa foi gravada sem número: a etiqueta não pode ser reimpressa.</source>
+            <translation>La caja fue grabada sin número: la etiqueta no puede ser reimpresa.</translation>
+        </message>
+        <message>
+            <source>A caixa %1 foi estornada ou cancelada: a etiqueta não pode ser reimpressa.</source>
+            <translation>La caja %1 fue revertida o cancelada: la etiqueta no puede ser reimpresa.</translation>
+        </message>
+        <message>
+            <source>Usuário sem permissão para reimprimir etiquetas.</source>
+            <translation>Usuario sin permiso para reimprimir etiquetas.</translation>
+        </message>
+        <message>
+            <source>Motivo de segunda via não encontrado.</source>
+            <translation>Motivo de segunda vía no encontrado.</translation>
+        </message>
+        <message>
+            <source>A etiqueta da caixa %1 não foi reimpressa.</source>
+            <translation>La etiqueta de la caja %1 no fue reimpresa.</translation>
+        </message>
+    </context>
+    <context>
+        <name>EnvioEtiqueta</name>
+        <message>
+            <source>pré-etiqueta %1</source>
+            <translation>pre-etiqueta %1</translation>
+        </message>
+        <message>
+            <source>Caixas gravadas sem etiqueta impressa (%1): %2</source>
+            <translation>Cajas grabadas sin etiqueta impresa (%1): %2</translation>
         </message>
     </context>
 </TS>

@@ -146,6 +146,8 @@ CREATE TABLE IF NOT EXISTS torva_pcp.lote_separacao (
 );
 
 -- Lot entries: one row per produced box (box number, weights, tares, dates, order).
+-- data_envio_etiqueta: when the box's label left for the printer; null: it never did (a
+-- failed print, or a station stopped between the box's commit and its label).
 CREATE TABLE IF NOT EXISTS torva_pcp.lote_entrada (
     id_lote_entrada           BIGINT NOT NULL PRIMARY KEY,
     numero_caixa              VARCHAR(30),
@@ -193,7 +195,8 @@ CREATE TABLE IF NOT EXISTS torva_pcp.lote_entrada (
     id_rastreio_origem        BIGINT,
     id_item_recepcao_produto  BIGINT,
     id_item_lote_devolucao    BIGINT,
-    id_pallet                 BIGINT
+    id_pallet                 BIGINT,
+    data_envio_etiqueta       TIMESTAMP
 );
 
 -- Log of the automated station: one row per handled box (recorded or refused) and per
@@ -219,6 +222,12 @@ CREATE TABLE IF NOT EXISTS torva_pcp.segunda_via (
     id_motivo_segunda_via BIGINT,
     estacao               VARCHAR(100),
     data_criacao          TIMESTAMP
+);
+
+-- Why a second copy of a box label was printed.
+CREATE TABLE IF NOT EXISTS torva_pcp.motivo_segunda_via (
+    id_motivo_segunda_via BIGINT NOT NULL PRIMARY KEY,
+    descricao             VARCHAR(100) NOT NULL
 );
 
 -- Piece movements of a box against its slaughter lots.

@@ -141,3 +141,10 @@ VALUES (1, NULL, 1), (2, '00000000', 0);
 
 DELETE FROM torva_pec.parametros WHERE codigo_empresa IN (1, 2);
 INSERT INTO torva_pec.parametros (codigo_empresa, habilitado_ue) VALUES (1, 1), (2, 0);
+
+-- Reasons an operator gives for printing a box label again.
+DELETE FROM torva_pcp.motivo_segunda_via WHERE id_motivo_segunda_via BETWEEN 1 AND 3;
+INSERT INTO torva_pcp.motivo_segunda_via (id_motivo_segunda_via, descricao)
+VALUES (1, 'Etiqueta danificada'),
+       (2, 'Falha na impressão'),
+       (3, 'Etiqueta ilegível');

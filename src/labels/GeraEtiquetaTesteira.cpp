@@ -107,8 +107,13 @@ void TGeraEtiquetaTesteira::Execute()
             // this module's station and are skipped.
 
             if (validouEtq && etiqueta.imprimeTesteira) {
-                if (etiqueta.seta2ViaImpressa)
+                // A failed copy puts the flag back as it was: a box printed again before
+                // keeps the mark of that copy.
+                int flagAnterior = 0;
+                if (etiqueta.seta2ViaImpressa) {
+                    flagAnterior = FlagSegundaVia();
                     RegistrarSegundaVia();
+                }
                 bool impresso = ProcessarImpressaoEtiqueta(false);
                 if (m_abandonar)
                     break;
@@ -118,7 +123,7 @@ void TGeraEtiquetaTesteira::Execute()
                         break;
                 }
                 if (!impresso && etiqueta.seta2ViaImpressa)
-                    MarcarSegundaVia(0);
+                    MarcarSegundaVia(flagAnterior);
             }
             etiqueta.retornoValidacaoTesteira = validouEtq;
             FeedbackEtiqueta();
@@ -149,6 +154,16 @@ void TGeraEtiquetaTesteira::MarcarSegundaVia(int valor)
     q.setParam(QStringLiteral("segunda_via"), valor);
     q.setParam(QStringLiteral("numero_caixa"), etiqueta.numeroCaixa);
     q.execSQL();
+}
+
+int TGeraEtiquetaTesteira::FlagSegundaVia()
+{
+    Query q(dataBaseNameThread);
+    q.setSql(QStringLiteral("SELECT COALESCE(MAX(segunda_via), 0) FROM torva_pcp.lote_entrada"
+                            " WHERE numero_caixa = :numero_caixa"));
+    q.setParam(QStringLiteral("numero_caixa"), etiqueta.numeroCaixa);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0).asInteger();
 }
 
 void TGeraEtiquetaTesteira::RegistrarSegundaVia()

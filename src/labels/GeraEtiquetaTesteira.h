@@ -78,6 +78,8 @@ private:
     bool ImprimirLayoutNovo(double idLayout, const QString &sqlLayout);
     bool ImprimirLayoutAntigo(double idLayout, const QVariantList &layout);
     void MarcarSegundaVia(int valor);
+    // The second-copy flag of the job's box number before this copy.
+    int FlagSegundaVia();
     void RegistrarSegundaVia();
     void FeedbackInicio();
     void FeedbackEtiqueta();

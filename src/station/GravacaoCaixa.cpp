@@ -2,6 +2,7 @@
 
 #include "ComandosEstacao.h"
 #include "ContextoEstacao.h"
+#include "EnvioEtiqueta.h"
 #include "ErrosEstacao.h"
 
 #include "db/Database.h"
@@ -281,6 +282,11 @@ double GravacaoCaixa::BuscarLayout()
         if (!q.isEmpty())
             return q.fieldByName(QStringLiteral("id_layout_exp")).asFloat();
     }
+    return LayoutDoProduto(db, m_caixa.FCodigoProduto);
+}
+
+double GravacaoCaixa::LayoutDoProduto(Database &db, const QString &codigoProduto)
+{
     Query q(&db);
     q.setSql(QStringList{
         QStringLiteral("select l.id_layout_exp, l.ativo"),
@@ -289,7 +295,7 @@ double GravacaoCaixa::BuscarLayout()
         QStringLiteral("  join torva_ven.layout_exp l"),
         QStringLiteral("    on l.id_layout_exp = coalesce(p.id_layout_exp, m.id_layout_exp)"),
         QStringLiteral(" where p.codigo_produto = :codigo_produto")});
-    q.setParam(QStringLiteral("codigo_produto"), m_caixa.FCodigoProduto);
+    q.setParam(QStringLiteral("codigo_produto"), codigoProduto);
     q.open();
     if (q.isEmpty() || q.fieldByName(QStringLiteral("ativo")).asInteger() == 0)
         return 0;
@@ -389,8 +395,17 @@ bool GravacaoCaixa::ImprimirEtiqueta(int quantidade, const QString &numeroCaixa)
             while (!estado->processoTerminado)
                 QThread::usleep(500);
         }
-        return estado->etiquetaImpressa;
+        if (!estado->etiquetaImpressa)
+            return false;
     } catch (const std::exception &) {
         return false;
     }
+    try {
+        EnvioEtiqueta::MarcarEnvio(*m_ctx.db, qlonglong(m_caixa.vIdLoteEntrada));
+    } catch (const std::exception &e) {
+        // The label is out; without the stamp the box is only offered for a reprint again.
+        m_ctx.monitorar(QStringLiteral("Envio da etiqueta não registrado: ")
+                        + QString::fromLocal8Bit(e.what()));
+    }
+    return true;
 }

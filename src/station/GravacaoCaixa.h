@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class Database;
 struct ContextoEstacao;
 
 // Writes what the cycle decided about a box: the recorded box (box number, lot entry, item
@@ -46,6 +47,8 @@ public:
     // Label layout of the box: the order item's, else the product's; 0 when the product's is
     // inactive.
     double BuscarLayout();
+    // The product's label layout (its own, else its material's); 0 when inactive or none.
+    static double LayoutDoProduto(Database &db, const QString &codigoProduto);
 
     // Factory code of the box's line read by the last GerarNumeroCaixa.
     QString codigoFabrica() const { return m_codigoFabrica; }

@@ -9,6 +9,7 @@
 
 const QColor ModeloGradeProducao::CorErrosGerais(255, 117, 117);
 const QColor ModeloGradeProducao::CorCaixaUtilizada(255, 255, 128);
+const QColor ModeloGradeProducao::CorEtiquetaNaoImpressa(255, 170, 60);
 
 ModeloGradeProducao::ModeloGradeProducao(Query *mainTable, QObject *parent)
     : QAbstractTableModel(parent), m_query(mainTable)
@@ -39,6 +40,11 @@ QColor ModeloGradeProducao::corDaMensagem(const QString &mensagem)
     return {};
 }
 
+QColor ModeloGradeProducao::corDaLinha(const QString &mensagem, bool etiquetaPendente)
+{
+    return etiquetaPendente ? CorEtiquetaNaoImpressa : corDaMensagem(mensagem);
+}
+
 QString ModeloGradeProducao::formatarPeso(const QVariant &peso)
 {
     if (!peso.isValid() || peso.isNull())
@@ -58,20 +64,26 @@ int ModeloGradeProducao::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(campos().size());
 }
 
+QVariant ModeloGradeProducao::valor(int linha, const QString &campo) const
+{
+    if (!m_query || linha < 0 || linha >= rowCount())
+        return {};
+    const QStringList nomes = m_query->fieldNames();
+    for (int i = 0; i < nomes.size(); ++i)
+        if (nomes.at(i).compare(campo, Qt::CaseInsensitive) == 0)
+            return m_query->cell(linha, i);
+    return {};
+}
+
 QVariant ModeloGradeProducao::data(const QModelIndex &index, int role) const
 {
     if (!m_query || !index.isValid())
         return {};
-    const QStringList nomes = m_query->fieldNames();
-    auto celula = [&](const QString &campo) {
-        for (int i = 0; i < nomes.size(); ++i)
-            if (nomes.at(i).compare(campo, Qt::CaseInsensitive) == 0)
-                return m_query->cell(index.row(), i);
-        return QVariant();
-    };
+    auto celula = [&](const QString &campo) { return valor(index.row(), campo); };
     const QString campo = campos().at(index.column());
     if (role == Qt::BackgroundRole) {
-        const QColor cor = corDaMensagem(celula(QStringLiteral("mensagem")).toString());
+        const QColor cor = corDaLinha(celula(QStringLiteral("mensagem")).toString(),
+                                      celula(QStringLiteral("etiqueta_pendente")).toInt() == 1);
         return cor.isValid() ? QVariant(cor) : QVariant();
     }
     if (role == Qt::DisplayRole) {

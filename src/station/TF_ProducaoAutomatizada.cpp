@@ -1,13 +1,16 @@
 #include "TF_ProducaoAutomatizada.h"
 
 #include "ConsultasEstacao.h"
+#include "EnvioEtiqueta.h"
 #include "EstacaoProducao.h"
 #include "EsteiraFornecedor.h"
 #include "EsteiraReinicioAsuan.h"
 #include "FiltroGradeRecusa.h"
 #include "ModeloGradeProducao.h"
 #include "PainelTurno.h"
+#include "ReimpressaoEtiqueta.h"
 #include "RelatorioErros.h"
+#include "TF_MotivoSegundaVia.h"
 #include "TThreadLeitura.h"
 
 #include "db/Database.h"
@@ -19,6 +22,7 @@
 #include "framework/TerminalName.h"
 #include "framework/WindowRegistry.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -175,6 +179,10 @@ void TF_ProducaoAutomatizada::montar()
     m_filtroRecusa->setSourceModel(m_modelo);
     cxGrid1->setModel(m_filtroRecusa);
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    actReimprimirEtiqueta = new QAction(this);
+    actReimprimirEtiqueta->setObjectName(QStringLiteral("actReimprimirEtiqueta"));
+    cxGrid1->addAction(actReimprimirEtiqueta);
+    cxGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     mmMonitorar = new QPlainTextEdit;
     mmMonitorar->setObjectName(QStringLiteral("mmMonitorar"));
     mmMonitorar->setReadOnly(true);
@@ -193,6 +201,9 @@ void TF_ProducaoAutomatizada::montar()
     lblErrosGerais = new QLabel;
     pnERROR_0005 = quadradoCor(ModeloGradeProducao::CorCaixaUtilizada, "pnERROR_0005");
     lblCaixaUtilizada = new QLabel;
+    pnEtiquetaNaoImpressa =
+        quadradoCor(ModeloGradeProducao::CorEtiquetaNaoImpressa, "pnEtiquetaNaoImpressa");
+    lblEtiquetaNaoImpressa = new QLabel;
 
     auto *topo = new QHBoxLayout;
     auto *campos = new QVBoxLayout;
@@ -219,6 +230,8 @@ void TF_ProducaoAutomatizada::montar()
     barra->addWidget(lblErrosGerais);
     barra->addWidget(pnERROR_0005);
     barra->addWidget(lblCaixaUtilizada);
+    barra->addWidget(pnEtiquetaNaoImpressa);
+    barra->addWidget(lblEtiquetaNaoImpressa);
 
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(topo);
@@ -237,6 +250,8 @@ void TF_ProducaoAutomatizada::montar()
     connect(btnatualizar, &QToolButton::clicked, this, &TF_ProducaoAutomatizada::btnatualizarClick);
     connect(btnTabelaErros, &QToolButton::clicked, this,
             &TF_ProducaoAutomatizada::btnTabelaErrosClick);
+    connect(actReimprimirEtiqueta, &QAction::triggered, this,
+            &TF_ProducaoAutomatizada::ReimprimirEtiquetaClick);
     connect(cbMonitorar, &QCheckBox::clicked, this, &TF_ProducaoAutomatizada::cbMonitorarClick);
     connect(btnPainelTurno, &QToolButton::toggled, m_painelTurno, &PainelTurno::setVisible);
     connect(m_painelTurno, &PainelTurno::codigoRecusaEscolhido, m_filtroRecusa,
@@ -261,6 +276,8 @@ void TF_ProducaoAutomatizada::traduzir()
     lblLegendas->setText(tr("Legendas:"));
     lblErrosGerais->setText(tr("Erros gerais"));
     lblCaixaUtilizada->setText(tr("Caixa já utilizada"));
+    lblEtiquetaNaoImpressa->setText(tr("Etiqueta não impressa"));
+    actReimprimirEtiqueta->setText(tr("Reimprimir etiqueta"));
     btnInicio->setText(rodando() ? tr("Parar") : tr("Iniciar"));
     if (Q_Empresa->isActive() && !Q_Empresa->isEmpty()) {
         Q_Empresa->first();
@@ -392,8 +409,63 @@ void TF_ProducaoAutomatizada::btnInicioClick()
         DialogService::instance().messageBox(e.message(), tr("Erro"), DialogService::Icon::Error,
                                              DialogService::Ok, DialogService::Ok, this);
     }
-    if (iniciou)
+    if (iniciou) {
         ControlarProcesso(true);
+        MostrarCaixasSemEtiqueta();
+    }
+}
+
+void TF_ProducaoAutomatizada::MostrarCaixasSemEtiqueta()
+{
+    QString resumo;
+    try {
+        resumo = EnvioEtiqueta::Resumo(
+            EnvioEtiqueta::CaixasSemEtiqueta(m_db, linhaSelecionada(), cxDateEdit1->date()));
+    } catch (const DbError &e) {
+        Monitoragem(e.message());
+        return;
+    }
+    if (resumo.isEmpty())
+        return;
+    Monitoragem(resumo);
+    btnatualizarClick();
+    DialogService::warning(resumo + QStringLiteral("\n\n")
+                               + tr("Reimprima-as na grade (botão direito, \"Reimprimir"
+                                    " etiqueta\")."),
+                           tr("Atenção"), this);
+}
+
+void TF_ProducaoAutomatizada::ReimprimirEtiquetaClick()
+{
+    // The grid shows the refusal filter's rows; the box is the model's row behind it.
+    const QModelIndex atual = m_filtroRecusa->mapToSource(cxGrid1->currentIndex());
+    if (!atual.isValid())
+        return;
+    const qlonglong idRegistro =
+        m_modelo->valor(atual.row(), QStringLiteral("id_producao_automatica")).toLongLong();
+    ApplicationErrorHandler::guard([this, idRegistro] {
+        ReimpressaoEtiqueta reimpressao(m_db, edtestacao->text());
+        const ReimpressaoEtiqueta::Caixa caixa = reimpressao.CaixaDoRegistro(idRegistro);
+        using Situacao = ReimpressaoEtiqueta::Situacao;
+        Situacao situacao = caixa.situacao;
+        if (situacao == Situacao::Permitida && !reimpressao.UsuarioPodeReimprimir())
+            situacao = Situacao::SemPermissao;
+        if (situacao != Situacao::Permitida) {
+            DialogService::warning(ReimpressaoEtiqueta::Texto(situacao, caixa.numeroCaixa),
+                                   tr("Atenção"), this);
+            return;
+        }
+        const qlonglong motivo =
+            TF_MotivoSegundaVia::Escolher(reimpressao.Motivos(), caixa.numeroCaixa, this);
+        if (motivo <= 0)
+            return;
+        situacao = reimpressao.Reimprimir(caixa, motivo);
+        const QString texto = ReimpressaoEtiqueta::Texto(situacao, caixa.numeroCaixa);
+        Monitoragem(texto);
+        btnatualizarClick();
+        if (situacao != Situacao::Impressa)
+            DialogService::warning(texto, tr("Atenção"), this);
+    });
 }
 
 void TF_ProducaoAutomatizada::ControlarProcesso(bool iniciar)

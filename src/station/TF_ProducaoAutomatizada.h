@@ -17,6 +17,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QLabel;
+class QAction;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -50,6 +51,8 @@ public slots:
     void Monitoragem(const QString &texto);
     void edtprogressoChange(const QString &texto);
     void Q_EmpresaAfterScroll();
+    // The grid's "Reimprimir etiqueta": the selected box's label again, with a reason.
+    void ReimprimirEtiquetaClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -62,6 +65,8 @@ private:
     void traduzir();
     void colorirPainel(const QColor &cor);
     int linhaSelecionada() const;
+    // At a start: the line's boxes of the day whose label never left, for a reprint.
+    void MostrarCaixasSemEtiqueta();
 
     Database &m_db;
     std::unique_ptr<EstacaoProducao> m_estacao;
@@ -98,4 +103,7 @@ private:
     QPlainTextEdit *mmMonitorar = nullptr;
     QFrame *pnERROR_9999 = nullptr;
     QFrame *pnERROR_0005 = nullptr;
+    QFrame *pnEtiquetaNaoImpressa = nullptr;
+    QLabel *lblEtiquetaNaoImpressa = nullptr;
+    QAction *actReimprimirEtiqueta = nullptr;
 };

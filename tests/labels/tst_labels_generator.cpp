@@ -61,6 +61,7 @@ private slots:
     void zeroLabelsProducesOneAndReportsTheRequest();
     void palletDatasetThatCannotReopenShowsItsMessage();
     void secondCopyIsRecorded();
+    void failedMainLayoutUndoesSecondCopyAndSkipsSecondary_data();
     void failedMainLayoutUndoesSecondCopyAndSkipsSecondary();
     void missingLayoutEndsTheRun();
     void stopBeforeTheFirstLabelPrintsNothing();
@@ -231,11 +232,21 @@ void TestLabelsGenerator::secondCopyIsRecorded()
              QString(kTerminal));
 }
 
+void TestLabelsGenerator::failedMainLayoutUndoesSecondCopyAndSkipsSecondary_data()
+{
+    QTest::addColumn<int>("flagAntes");
+    QTest::newRow("first copy") << 0;
+    // A copy printed before this one stays on record.
+    QTest::newRow("box printed again before") << 1;
+}
+
 void TestLabelsGenerator::failedMainLayoutUndoesSecondCopyAndSkipsSecondary()
 {
+    QFETCH(int, flagAntes);
     TORVA_VERIFY_DB(Exec("DELETE FROM torva_pcp.lote_entrada WHERE id_lote_entrada = 901"));
-    TORVA_VERIFY_DB(Exec("INSERT INTO torva_pcp.lote_entrada (id_lote_entrada, numero_caixa,"
-                         " segunda_via) VALUES (901, 'C901', 0)"));
+    TORVA_VERIFY_DB(Exec(QStringLiteral("INSERT INTO torva_pcp.lote_entrada (id_lote_entrada,"
+                                        " numero_caixa, segunda_via) VALUES (901, 'C901', %1)")
+                             .arg(flagAntes)));
     TORVA_VERIFY_DB(Layout(2, kSqlCaixa, "")); // empty 203 dpi template: the label fails
     TEtiqueta job = Job(2, "C901");
     job.seta2ViaImpressa = true;
@@ -249,7 +260,7 @@ void TestLabelsGenerator::failedMainLayoutUndoesSecondCopyAndSkipsSecondary()
     QCOMPARE(m_pty->aguardarSilencio(), QByteArray());
     QCOMPARE(Valor("SELECT segunda_via FROM torva_pcp.lote_entrada WHERE id_lote_entrada = 901")
                  .toInt(),
-             0);
+             flagAntes);
     QCOMPARE(m_dialogs.texts(),
              QStringList{QString::fromUtf8("O campo Código ZPL 203 dpi do Layout Etiqueta (2) "
                                            "está vazio. Por favor verifique.")});

@@ -1,4 +1,5 @@
-// Every statement the station runs per start and per box, and the window's day grid, read
+// Every statement the station runs per start and per box, the window's day grid and a label
+// reprint with its look-ups, read
 // through the server's plan on a plant with history: none may read a production table whole.
 // The statements are not listed here: the data-access layer's trace hands over whatever the
 // real code ran, so a statement added later is checked the day it is added.
@@ -18,8 +19,10 @@
 #include "integration/TDMMaroventAPI.h"
 #include "station/CicloProducao.h"
 #include "station/ConsultasEstacao.h"
+#include "station/EnvioEtiqueta.h"
 #include "station/EstacaoProducao.h"
 #include "station/FonteCaixaMemoria.h"
+#include "station/ReimpressaoEtiqueta.h"
 #include "station/SaidaSilenciosa.h"
 
 #include <QMutex>
@@ -88,6 +91,7 @@ private slots:
 private:
     void partidaECaixas();
     void gradeDoDia();
+    void reimpressao();
     void consultasIntegracao();
 
     std::unique_ptr<TestDatabase> m_db;
@@ -165,6 +169,34 @@ void TestStatementPlans::gradeDoDia()
     m_coleta.parar();
 }
 
+void TestStatementPlans::reimpressao()
+{
+    Database &db = m_db->database();
+    const QString numeroCaixa =
+        valor(QStringLiteral("SELECT MAX(numero_caixa) FROM torva_pcp.lote_entrada"
+                             " WHERE nome_terminal = 'DEMO'")).toString();
+    const QString preRecusada =
+        valor(QStringLiteral("SELECT MAX(id_pre_etiqueta) FROM torva_pcp.producao_automatica"
+                             " WHERE id_lote_entrada IS NULL AND id_pre_etiqueta IS NOT NULL"))
+            .toString();
+    QVERIFY(!numeroCaixa.isEmpty() && !preRecusada.isEmpty());
+
+    m_coleta.iniciar(QStringLiteral("station start's boxes without a label"));
+    QList<EnvioEtiqueta::CaixaSemEtiqueta> semEtiqueta;
+    TORVA_VERIFY_DB(semEtiqueta =
+                        EnvioEtiqueta::CaixasSemEtiqueta(db, Linha, QDate::currentDate()));
+    m_coleta.iniciar(QStringLiteral("label reprint"));
+    ReimpressaoEtiqueta r(db, QStringLiteral("DEMO"));
+    ReimpressaoEtiqueta::Caixa caixa;
+    TORVA_VERIFY_DB(caixa = r.CaixaPorNumero(numeroCaixa));
+    QCOMPARE(int(caixa.situacao), int(ReimpressaoEtiqueta::Situacao::Permitida));
+    TORVA_VERIFY_DB(r.CaixaPorNumero(preRecusada));
+    ReimpressaoEtiqueta::Situacao situacao{};
+    TORVA_VERIFY_DB(situacao = r.Reimprimir(caixa, 1));
+    m_coleta.parar();
+    QCOMPARE(int(situacao), int(ReimpressaoEtiqueta::Situacao::Impressa));
+}
+
 void TestStatementPlans::consultasIntegracao()
 {
     m_coleta.iniciar(QStringLiteral("integration look-up"));
@@ -189,6 +221,7 @@ void TestStatementPlans::semLeituraIntegralDasTabelasDeProducao()
         QSKIP("no database");
     partidaECaixas();
     gradeDoDia();
+    reimpressao();
     consultasIntegracao();
 
     PlanReader leitor(m_db->database(), kTabelasProducao);

@@ -17,6 +17,7 @@ class TestServerObjects : public QObject
 private slots:
     void initTestCase();
     void installIsIdempotent();
+    void installAddsNewColumnsToAnOlderDatabase();
     void failingScriptNamesItselfAndLeavesNothing();
     void applicationRoleKeepsRights();
     void objectsExist_data();
@@ -115,6 +116,19 @@ void TestServerObjects::installIsIdempotent()
                                    "id_erro_mensagem = 1")
                                  .toInt(),
                              1));
+}
+
+void TestServerObjects::installAddsNewColumnsToAnOlderDatabase()
+{
+    // A database made before the box's label moment was kept.
+    TORVA_VERIFY_DB(exec("ALTER TABLE torva_pcp.lote_entrada DROP COLUMN data_envio_etiqueta"));
+    TORVA_VERIFY_DB(SchemaInstaller::install(db()));
+    TORVA_VERIFY_DB(value("SELECT COUNT(data_envio_etiqueta) FROM torva_pcp.lote_entrada"));
+    // Only a column that is there already counts as added; any other failure stays one.
+    const ScriptRunner runner(db());
+    QVERIFY_THROWS_EXCEPTION(DbError, runner.run("sql/sqlite/99_nova_coluna.sql",
+                                                 "ALTER TABLE torva_pcp.nao_existe"
+                                                 " ADD COLUMN x INTEGER;\n"));
 }
 
 void TestServerObjects::failingScriptNamesItselfAndLeavesNothing()

@@ -255,18 +255,7 @@ void TestStationCycle::initTestCase()
         return;
     TORVA_VERIFY_DB(SchemaInstaller::install(m_db->database()));
     TORVA_VERIFY_DB(SchemaInstaller::loadDemo(m_db->database()));
-    // More free pre-labels of the serial line than the demo's thirty, made like its first.
-    for (qint64 pre = 9050031; pre <= 9050199; ++pre)
-        TORVA_VERIFY_DB(exec(QStringLiteral(
-            "insert into torva_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, sequencial_produto,"
-            " id_tabela_pcp, id_item_tabela_pcp, id_linha_producao, amostra, amostra_automatica,"
-            " ultima_etiqueta_lote, data_impressao, usuario_criacao)"
-            " select :novo, :alfa, sequencial_produto, id_tabela_pcp, id_item_tabela_pcp,"
-            " id_linha_producao, amostra, amostra_automatica, ultima_etiqueta_lote,"
-            " data_impressao, usuario_criacao from torva_pcp.pre_etiqueta"
-            " where id_pre_etiqueta = 9050001"),
-            {{QStringLiteral("novo"), pre},
-             {QStringLiteral("alfa"), QStringLiteral("SX%1").arg(pre % 100000)}}));
+    TORVA_VERIFY_DB(criarPreEtiquetasSerial(9050031, 9050199));
     DialogService::install(&m_dialogs);
     m_porta = m_tmp.filePath(QStringLiteral("LPT1.prn"));
     PortNameMap::setOverride(QStringLiteral("LPT1"), m_porta);

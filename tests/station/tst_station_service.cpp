@@ -97,6 +97,7 @@ private slots:
     void partidaRecusada_data();
     void partidaRecusada();
     void paradaPorSinal();
+    void caixaSemEtiquetaListadaNaPartida();
     void morteNoMeioDoLote();
     void linhaEsteira();
 
@@ -156,15 +157,7 @@ void TestStationService::cleanupTestCase()
 
 QString TestStationService::urlBanco() const
 {
-    QString banco;
-    for (const QString &p : m_db->params())
-        if (p.startsWith(QLatin1String("DATABASE=")))
-            banco = p.mid(9);
-    if (TestDatabase::backend() == Dialect::Kind::SQLite)
-        return QStringLiteral("sqlite:") + banco;
-    QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
-    url.setPath(QLatin1Char('/') + banco);
-    return url.toString();
+    return m_db->url();
 }
 
 std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra)
@@ -251,6 +244,37 @@ void TestStationService::paradaPorSinal()
     m_saida += p->readAllStandardOutput();
     QVERIFY(m_saida.contains("Finally do execute \"Terminate\""));
     QCOMPARE(falhasIntegridade(), QString());
+}
+
+void TestStationService::caixaSemEtiquetaListadaNaPartida()
+{
+    if (!m_db)
+        QSKIP("no database");
+    auto p = iniciar();
+    QVERIFY(p->waitForStarted());
+    QVERIFY(caixa(*p, m_proximaPre++));
+    ::kill(pid_t(p->processId()), SIGTERM);
+    QVERIFY(p->waitForFinished(20000));
+    // As a station killed between the box's commit and its label leaves it.
+    const QString numero = valor(QStringLiteral(
+        "select numero_caixa from torva_pcp.lote_entrada where id_lote_entrada ="
+        " (select max(id_lote_entrada) from torva_pcp.lote_entrada)")).toString();
+    Query q;
+    q.setSql(QStringLiteral("update torva_pcp.lote_entrada set data_envio_etiqueta = null"
+                            " where numero_caixa = :n"));
+    q.setParam(QStringLiteral("n"), numero);
+    TORVA_VERIFY_DB(q.execSQL());
+
+    p = iniciar();
+    QVERIFY(esperarPronto(*p));
+    ::kill(pid_t(p->processId()), SIGTERM);
+    QVERIFY(p->waitForFinished(20000));
+    m_saida += p->readAllStandardOutput();
+    QString linha;
+    for (const QString &l : QString::fromUtf8(m_saida).split(QLatin1Char('\n')))
+        if (l.contains(QLatin1String("Caixas gravadas sem etiqueta impressa")))
+            linha = l;
+    QVERIFY2(linha.contains(numero), qPrintable(numero + QStringLiteral(" | ") + linha));
 }
 
 void TestStationService::morteNoMeioDoLote()

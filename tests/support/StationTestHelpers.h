@@ -37,3 +37,21 @@ inline QString leitura(int produto, qint64 preEtiqueta, int pecas, int gramas)
                .arg(pecas, 2, 10, QLatin1Char('0'))
            + QString::number(gramas) + QLatin1Char('g');
 }
+
+// More free pre-labels of the serial line (905) than the demo's thirty, numbered from
+// primeira to ultima and made like its first.
+inline void criarPreEtiquetasSerial(qint64 primeira, qint64 ultima)
+{
+    for (qint64 pre = primeira; pre <= ultima; ++pre)
+        exec(QStringLiteral(
+                 "insert into torva_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa,"
+                 " sequencial_produto, id_tabela_pcp, id_item_tabela_pcp, id_linha_producao,"
+                 " amostra, amostra_automatica, ultima_etiqueta_lote, data_impressao,"
+                 " usuario_criacao)"
+                 " select :novo, :alfa, sequencial_produto, id_tabela_pcp, id_item_tabela_pcp,"
+                 " id_linha_producao, amostra, amostra_automatica, ultima_etiqueta_lote,"
+                 " data_impressao, usuario_criacao from torva_pcp.pre_etiqueta"
+                 " where id_pre_etiqueta = 9050001"),
+             {{QStringLiteral("novo"), pre},
+              {QStringLiteral("alfa"), QStringLiteral("SX%1").arg(pre % 100000)}});
+}

@@ -11,25 +11,53 @@
 OpcoesEstacao OpcoesEstacao::ler(const QStringList &argumentos)
 {
     OpcoesEstacao o;
+    QStringList args = argumentos;
+    o.reimprimir = args.size() > 1 && args.at(1) == QLatin1String("reprint");
+    if (o.reimprimir)
+        args.removeAt(1);
     QCommandLineParser p;
-    LinhaDeComando::preparar(p, QStringLiteral("Headless automated production station"));
+    LinhaDeComando::preparar(p, o.reimprimir
+                                    ? QStringLiteral("Prints a recorded box's label again")
+                                    : QStringLiteral("Headless automated production station"));
     p.addOption({QStringLiteral("db"),
                  QStringLiteral("sqlite:PATH or postgresql://user@host:port/db (no password)"),
                  QStringLiteral("url")});
     p.addOption({QStringLiteral("password-file"),
                  QStringLiteral("PostgreSQL password file (~/.pgpass format, mode 600)"),
                  QStringLiteral("file")});
-    p.addOption({QStringLiteral("line"), QStringLiteral("production line (0: TODAS)"),
-                 QStringLiteral("id")});
-    p.addOption({QStringLiteral("date"), QStringLiteral("production date YYYY-MM-DD"),
-                 QStringLiteral("date")});
+    if (!o.reimprimir) {
+        p.addOption({QStringLiteral("line"), QStringLiteral("production line (0: TODAS)"),
+                     QStringLiteral("id")});
+        p.addOption({QStringLiteral("date"), QStringLiteral("production date YYYY-MM-DD"),
+                     QStringLiteral("date")});
+    }
     p.addOption({QStringLiteral("station"), QStringLiteral("station name"), QStringLiteral("name")});
     p.addOption({QStringLiteral("company"), QStringLiteral("session company"), QStringLiteral("n"),
                  QStringLiteral("1")});
-    o.saida = LinhaDeComando::responder(p, argumentos);
+    if (o.reimprimir) {
+        p.addOption({QStringLiteral("box"), QStringLiteral("box number (or its pre-label's)"),
+                     QStringLiteral("number")});
+        p.addOption({QStringLiteral("reason"), QStringLiteral("reason of the second copy"),
+                     QStringLiteral("n")});
+    }
+    o.saida = LinhaDeComando::responder(p, args);
     if (o.saida >= 0)
         return o;
-    if (!p.isSet(QStringLiteral("db")) || !p.isSet(QStringLiteral("line"))) {
+    if (o.reimprimir) {
+        if (!p.isSet(QStringLiteral("db")) || !p.isSet(QStringLiteral("box"))
+            || !p.isSet(QStringLiteral("reason"))) {
+            o.erro = QStringLiteral("usage: torva-station reprint"
+                                    " --db sqlite:PATH|postgresql://... --box NUMBER --reason N"
+                                    " [--password-file FILE] [--station NAME] [--company N]");
+            return o;
+        }
+        o.caixa = p.value(QStringLiteral("box")).trimmed();
+        if (!LinhaDeComando::lerInteiro(p.value(QStringLiteral("reason")), 1, INT_MAX, o.motivo)) {
+            o.erro = LinhaDeComando::foraDaFaixa(QStringLiteral("reason"), 1, INT_MAX,
+                                                 p.value(QStringLiteral("reason")));
+            return o;
+        }
+    } else if (!p.isSet(QStringLiteral("db")) || !p.isSet(QStringLiteral("line"))) {
         o.erro = QStringLiteral("usage: torva-station --db sqlite:PATH|postgresql://... --line ID"
                                 " [--password-file FILE] [--date YYYY-MM-DD] [--station NAME]"
                                 " [--company N]");
@@ -46,13 +74,14 @@ OpcoesEstacao OpcoesEstacao::ler(const QStringList &argumentos)
             return o;
     }
     qint64 numero = 0;
-    if (!LinhaDeComando::lerInteiro(p.value(QStringLiteral("line")), 0, INT_MAX, numero)) {
+    if (!o.reimprimir
+        && !LinhaDeComando::lerInteiro(p.value(QStringLiteral("line")), 0, INT_MAX, numero)) {
         o.erro = LinhaDeComando::foraDaFaixa(QStringLiteral("line"), 0, INT_MAX,
                                              p.value(QStringLiteral("line")));
         return o;
     }
     o.linha = int(numero);
-    if (p.isSet(QStringLiteral("date"))) {
+    if (!o.reimprimir && p.isSet(QStringLiteral("date"))) {
         o.data = QDate::fromString(p.value(QStringLiteral("date")), Qt::ISODate);
         if (!o.data.isValid()) {
             o.erro = QStringLiteral("--date takes YYYY-MM-DD");

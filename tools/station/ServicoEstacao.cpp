@@ -2,6 +2,7 @@
 
 #include "Monitor.h"
 
+#include "station/EnvioEtiqueta.h"
 #include "station/EsteiraFornecedor.h"
 #include "station/EsteiraReinicioAsuan.h"
 
@@ -73,6 +74,16 @@ bool ServicoEstacao::iniciar(int linha, const QDate &data, const QString &estaca
         if (m_estacao.fornecedorEsteira() == EsteiraFornecedor::Asuan())
             m_reinicio.start();
         Monitor::line(QStringLiteral("Aguardando a pesagem..."));
+        // Boxes of the day whose label never left (a station stopped between a box and its
+        // label leaves one): the operator reprints them with "reprint".
+        try {
+            const QString resumo =
+                EnvioEtiqueta::Resumo(EnvioEtiqueta::CaixasSemEtiqueta(m_db, linha, s.data));
+            if (!resumo.isEmpty())
+                Monitor::line(resumo);
+        } catch (const DbError &e) {
+            Monitor::line(e.message());
+        }
         return true;
     }
     m_mensagem = m_estacao.mensagem();

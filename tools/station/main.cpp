@@ -3,10 +3,16 @@
 //   torva-station --db sqlite:PATH|postgresql://user@host:port/db [--password-file FILE]
 //                 --line ID [--date YYYY-MM-DD] [--station NAME] [--company N]
 //
+//   torva-station reprint --db ... --box NUMBER --reason N [--station NAME] [--company N]
+//
 // Monitor lines go to standard output. SIGINT or SIGTERM stops it as the Stop button does
 // (the box in hand finishes) and it exits 0; a start the station refuses prints the
 // station's message and exits 1; an unexpected error that ends the station exits 3.
+// reprint prints the box's label again and exits 0, or says why not and exits 4 (no such
+// box), 5 (a refused row, a box without a number, a reversed box), 6 (no such reason), 7 (the
+// user has no right to reprint) or 8 (the print failed).
 
+#include "ComandoReimpressao.h"
 #include "ConsoleDialogService.h"
 #include "LinhaDeComando.h"
 #include "OpcoesEstacao.h"
@@ -54,6 +60,17 @@ int main(int argc, char **argv)
             err << "torva-station: cannot open the database: " << e.message() << Qt::endl;
             DialogService::install(nullptr);
             return 2;
+        }
+        if (opcoes.reimprimir) {
+            try {
+                codigo = ComandoReimpressao::executar(*db, opcoes.caixa, opcoes.motivo,
+                                                      NomeTerminal());
+            } catch (const DbError &e) {
+                err << "torva-station: " << e.message() << Qt::endl;
+                codigo = 2;
+            }
+            DialogService::install(nullptr);
+            return codigo;
         }
         ServicoEstacao servico(*db);
         SinaisParada sinais;

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstring>
@@ -29,6 +30,22 @@ void ScriptRunner::run(const QString &scriptName, const QString &text) const
     if (ownTransaction)
         m_db.commit();
 }
+
+namespace {
+
+// SQLite has no ADD COLUMN IF NOT EXISTS: a column a script adds that an earlier install
+// already added is done, as on PostgreSQL.
+bool colunaJaExiste(const QString &statement, const QString &driverText)
+{
+    static const QRegularExpression comentario(QStringLiteral("--[^\\n]*"));
+    static const QRegularExpression addColumn(QStringLiteral("^ALTER TABLE \\S+ ADD COLUMN "),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString semComentarios = QString(statement).remove(comentario).simplified();
+    return driverText.startsWith(QLatin1String("duplicate column name"))
+           && addColumn.match(semComentarios).hasMatch();
+}
+
+} // namespace
 
 void ScriptRunner::runSqlite(const QString &scriptName, const QString &text) const
 {
@@ -59,6 +76,10 @@ void ScriptRunner::runSqlite(const QString &scriptName, const QString &text) con
         if (rc != SQLITE_OK) {
             const QString driverText = QString::fromUtf8(sqlite3_errmsg(handle));
             sqlite3_finalize(stmt);
+            if (colunaJaExiste(statement, driverText)) {
+                next = tail;
+                continue;
+            }
             throw DbError(scriptName + QStringLiteral(": ") + driverText, statement, driverText);
         }
         sqlite3_finalize(stmt);
