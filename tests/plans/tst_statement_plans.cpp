@@ -1,5 +1,6 @@
-// Every statement the station runs per start and per box, and the window's day grid, read
-// through the server's plan on a plant with history: none may read a production table whole.
+// Every statement the station runs per start and per box, the window's day grid and the
+// shift's figures (panel, report, board), read through the server's plan on a plant with
+// history: none may read a production table whole.
 // The statements are not listed here: the data-access layer's trace hands over whatever the
 // real code ran, so a statement added later is checked the day it is added.
 
@@ -16,6 +17,7 @@
 #include "devices/PortNameMap.h"
 #include "host/serverobjects/SchemaInstaller.h"
 #include "integration/TDMMaroventAPI.h"
+#include "shift/ConsultasTurno.h"
 #include "station/CicloProducao.h"
 #include "station/ConsultasEstacao.h"
 #include "station/EstacaoProducao.h"
@@ -88,6 +90,7 @@ private slots:
 private:
     void partidaECaixas();
     void gradeDoDia();
+    void figurasDoTurno();
     void consultasIntegracao();
 
     std::unique_ptr<TestDatabase> m_db;
@@ -165,6 +168,27 @@ void TestStatementPlans::gradeDoDia()
     m_coleta.parar();
 }
 
+void TestStatementPlans::figurasDoTurno()
+{
+    m_coleta.iniciar(QStringLiteral("shift's figures"));
+    const ConsultasTurno consultas(m_db->database());
+    // Every figure, as a panel refresh, the report and the board ask for them.
+    const auto todas = [&](const Turno &turno) {
+        consultas.resumo(turno);
+        consultas.caixasPorIntervalo(turno);
+        consultas.recusasPorCodigo(turno);
+        consultas.pesosDoItem(turno, consultas.itemAtual(turno));
+        consultas.sobrepeso(turno);
+        consultas.lotes(turno);
+        consultas.loteAtual(turno);
+        consultas.porHora(turno);
+        consultas.ultimasCaixas(turno);
+    };
+    for (const qint64 linha : {qint64(Linha), qint64(0)})
+        TORVA_VERIFY_DB(todas(Turno{linha, QDate::currentDate()}));
+    m_coleta.parar();
+}
+
 void TestStatementPlans::consultasIntegracao()
 {
     m_coleta.iniciar(QStringLiteral("integration look-up"));
@@ -189,6 +213,7 @@ void TestStatementPlans::semLeituraIntegralDasTabelasDeProducao()
         QSKIP("no database");
     partidaECaixas();
     gradeDoDia();
+    figurasDoTurno();
     consultasIntegracao();
 
     PlanReader leitor(m_db->database(), kTabelasProducao);
