@@ -2325,6 +2325,10 @@
             <translation>Boxes refused</translation>
         </message>
         <message>
+            <source>Caixas sem etiqueta impressa</source>
+            <translation>Boxes without a printed label</translation>
+        </message>
+        <message>
             <source>Primeira caixa</source>
             <translation>First box</translation>
         </message>

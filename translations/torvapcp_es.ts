@@ -2325,6 +2325,10 @@
             <translation>Cajas rechazadas</translation>
         </message>
         <message>
+            <source>Caixas sem etiqueta impressa</source>
+            <translation>Cajas sin etiqueta impresa</translation>
+        </message>
+        <message>
             <source>Primeira caixa</source>
             <translation>Primera caja</translation>
         </message>

@@ -92,12 +92,13 @@ void RelatorioTurno::montarCabecalho()
     const double largura = m_relatorio.bandWidth();
     ReportBand &b = m_relatorio.columnHeader;
     b.height = 14;
-    b.items << rotulo(QStringLiteral("lblLinha"), tr("Linha:"), QRectF(0, 1, 32, 5), true)
-            << rotulo(QStringLiteral("edtLinha"), linha, QRectF(32, 1, largura - 32, 5), false)
-            << rotulo(QStringLiteral("lblData"), tr("Data de produção:"), QRectF(0, 6.5, 32, 5),
-                      true)
+    const double x = 45; // the captions in their own column, wide enough for any language
+    b.items << rotulo(QStringLiteral("lblLinha"), tr("Linha:"), QRectF(0, 1, x - 2, 5), true)
+            << rotulo(QStringLiteral("edtLinha"), linha, QRectF(x, 1, largura - x, 5), false)
+            << rotulo(QStringLiteral("lblData"), tr("Data de produção:"),
+                      QRectF(0, 6.5, x - 2, 5), true)
             << rotulo(QStringLiteral("edtData"), t.dia.toString(QStringLiteral("dd/MM/yyyy")),
-                      QRectF(32, 6.5, 40, 5), false);
+                      QRectF(x, 6.5, 40, 5), false);
 }
 
 void RelatorioTurno::montarResumo()
@@ -107,6 +108,7 @@ void RelatorioTurno::montarResumo()
     m_tabela.celulas({tr("Caixas gravadas"), inteiro(r.gravadas)});
     m_tabela.celulas({tr("Kg gravados"), kg(r.kgGravados)});
     m_tabela.celulas({tr("Caixas recusadas"), inteiro(r.recusadas)});
+    m_tabela.celulas({tr("Caixas sem etiqueta impressa"), inteiro(r.semEtiqueta)});
     m_tabela.celulas({tr("Primeira caixa"), hora(r.primeira)});
     m_tabela.celulas({tr("Última caixa"), hora(r.ultima)});
     m_tabela.espaco();
@@ -118,9 +120,9 @@ void RelatorioTurno::montarRecusas()
     if (m_figuras.recusas.isEmpty()) {
         m_tabela.celulas({tr("Nenhuma recusa.")});
     } else {
-        m_tabela.legendas({tr("Erro"), tr("Caixas")});
+        m_tabela.legendas({tr("Erro"), {}, {}, {}, {}, tr("Caixas")});
         for (const RecusasDoCodigo &c : m_figuras.recusas)
-            m_tabela.celulas({c.texto, inteiro(c.quantidade)});
+            m_tabela.textoLongo(c.texto, inteiro(c.quantidade));
     }
     m_tabela.espaco();
 }
@@ -149,7 +151,7 @@ void RelatorioTurno::montarLotes()
         for (const LoteDoTurno &l : m_figuras.lotes)
             m_tabela.celulas({QStringLiteral("%1 (%2)").arg(l.idLote).arg(l.sequencia),
                               l.codigoProduto, kg(l.pesoProduzido), kg(l.pesoLimite),
-                              QStringLiteral("%1 / %2").arg(l.amostrasColetadas)
+                              QStringLiteral("%1/%2").arg(l.amostrasColetadas)
                                   .arg(l.amostrasDevidas),
                               inteiro(l.caixas)});
     }

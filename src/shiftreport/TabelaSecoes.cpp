@@ -3,6 +3,9 @@
 namespace {
 
 constexpr int ColunaTitulo = 2 * TabelaSecoes::Colunas;
+constexpr int ColunaTextoLongo = ColunaTitulo + 1;
+constexpr double LarguraTextoLongo =
+    TabelaSecoes::LarguraPrimeira + (TabelaSecoes::Colunas - 2) * TabelaSecoes::LarguraNumero;
 
 ReportItem celula(int coluna, int dado, bool negrito)
 {
@@ -12,7 +15,7 @@ ReportItem celula(int coluna, int dado, bool negrito)
              + QString::number(coluna);
     i.column = dado;
     i.bold = negrito;
-    i.pointSize = 9;
+    i.pointSize = negrito ? 8 : 9; // captions in bold take more room than the figures
     if (coluna == 0) {
         i.rect = QRectF(0, 0.5, TabelaSecoes::LarguraPrimeira, 4.5);
         i.alignment = Qt::AlignLeft | Qt::AlignTop;
@@ -43,6 +46,11 @@ void TabelaSecoes::celulas(const QStringList &textos)
     m_linhas.append({Tipo::Celulas, textos});
 }
 
+void TabelaSecoes::textoLongo(const QString &texto, const QString &valor)
+{
+    m_linhas.append({Tipo::TextoLongo, {texto, valor}});
+}
+
 void TabelaSecoes::espaco()
 {
     m_linhas.append({Tipo::Espaco, {}});
@@ -60,6 +68,9 @@ QString TabelaSecoes::text(int row, int column) const
         indice = column >= Colunas && column < ColunaTitulo ? column - Colunas : -1;
         break;
     case Tipo::Celulas: indice = column < Colunas ? column : -1; break;
+    case Tipo::TextoLongo:
+        indice = column == ColunaTextoLongo ? 0 : column == Colunas - 1 ? 1 : -1;
+        break;
     case Tipo::Espaco: break;
     }
     return indice >= 0 && indice < l.textos.size() ? l.textos[indice] : QString();
@@ -78,6 +89,9 @@ ReportBand TabelaSecoes::detalhe()
     titulo.rect = QRectF(0, 0.5, LarguraPrimeira + (Colunas - 1) * LarguraNumero, 5);
     titulo.bold = true;
     titulo.pointSize = 11;
-    band.items << titulo;
+    ReportItem longo = celula(0, ColunaTextoLongo, false);
+    longo.name = QStringLiteral("TextoLongo");
+    longo.rect.setWidth(LarguraTextoLongo);
+    band.items << titulo << longo;
     return band;
 }

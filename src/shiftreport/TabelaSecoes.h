@@ -15,23 +15,25 @@ class TabelaSecoes : public ReportData
 {
 public:
     static constexpr int Colunas = 6;
-    static constexpr double LarguraPrimeira = 80; // mm, the column of names and texts
-    static constexpr double LarguraNumero = 22;   // mm, each column of figures
+    static constexpr double LarguraPrimeira = 75; // mm, the column of names and texts
+    static constexpr double LarguraNumero = 23;   // mm, each column of figures
 
     void titulo(const QString &texto);
     void legendas(const QStringList &textos);
     void celulas(const QStringList &textos);
+    // A long text over every column but the last, and one figure in the last.
+    void textoLongo(const QString &texto, const QString &valor);
     void espaco();
 
     int rowCount() const override { return int(m_linhas.size()); }
     QString text(int row, int column) const override;
 
     // The detail band that prints these rows: cells in the first Colunas columns of the data,
-    // captions (bold) in the next Colunas, the title in the last.
+    // captions (bold) in the next Colunas, then the title and the long text.
     static ReportBand detalhe();
 
 private:
-    enum class Tipo { Titulo, Legendas, Celulas, Espaco };
+    enum class Tipo { Titulo, Legendas, Celulas, TextoLongo, Espaco };
     struct Linha
     {
         Tipo tipo = Tipo::Espaco;

@@ -28,7 +28,23 @@ struct Caixa
     double pesoLido = 0;     // standard weight: the weight read; 0 otherwise
     qint64 lote = 0;         // separation lot; 0 for none
     bool amostra = false;
+    bool semEtiqueta = false; // recorded, and its label failed a few seconds later
 };
+
+qint64 produtoDe(const Caixa &c)
+{
+    return c.item == Item56 ? Sequencial56 : Sequencial78;
+}
+
+qint64 ordemDe(const Caixa &c)
+{
+    return c.item == Item78OutraLinha ? OrdemOutraLinha : Ordem;
+}
+
+qint64 preEtiquetaDe(qint64 chave)
+{
+    return 99000000 + chave;
+}
 
 void executar(Database &db, const QString &sql, const QVariantMap &params)
 {
@@ -78,11 +94,33 @@ void lotes(Database &db)
                         {"sequencia", 2}, {"produzido", 12.0}, {"situacao", "A"}});
 }
 
+void gravarLog(Database &db, const Caixa &c, qint64 chave, const QDateTime &momento,
+               const QVariant &loteEntrada, const QString &mensagem)
+{
+    const qint64 preEtiqueta = preEtiquetaDe(chave);
+    const int produto = produtoDe(c) == Sequencial56 ? 56 : 78;
+    executar(db,
+             QStringLiteral(
+                 "insert into torva_pcp.producao_automatica (id_producao_automatica,"
+                 " id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao,"
+                 " data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp,"
+                 " origem_automatica) values (:id, :linha, :pre, :lote_entrada, :dia, :momento,"
+                 " 'TORVA', :leitura, :mensagem, :ordem, 1)"),
+             {{"id", 97000000 + chave * 10 + (momento == c.momento ? 0 : 1)}, {"linha", c.linha},
+              {"pre", preEtiqueta}, {"lote_entrada", loteEntrada},
+              {"dia", QDateTime(c.momento.date(), QTime())}, {"momento", momento},
+              {"leitura", QStringLiteral("%1%2R1001%")
+                              .arg(produto, 9, 10, QLatin1Char('0'))
+                              .arg(preEtiqueta, 10, 10, QLatin1Char('0'))},
+              {"mensagem", mensagem},
+              {"ordem", ordemDe(c)}});
+}
+
 void gravarCaixa(Database &db, const Caixa &c, qint64 chave)
 {
-    const qint64 preEtiqueta = 99000000 + chave;
-    const qint64 produto = c.item == Item56 ? Sequencial56 : Sequencial78;
-    const qint64 ordem = c.item == Item78OutraLinha ? OrdemOutraLinha : Ordem;
+    const qint64 preEtiqueta = preEtiquetaDe(chave);
+    const qint64 produto = produtoDe(c);
+    const qint64 ordem = ordemDe(c);
     executar(db,
              QStringLiteral(
                  "insert into torva_pcp.pre_etiqueta (id_pre_etiqueta, sequencial_produto,"
@@ -116,21 +154,10 @@ void gravarCaixa(Database &db, const Caixa &c, qint64 chave)
                   {"linha", c.linha},
                   {"lido", c.pesoLido > 0 ? QVariant(c.pesoLido) : QVariant()}});
     }
-    executar(db,
-             QStringLiteral(
-                 "insert into torva_pcp.producao_automatica (id_producao_automatica,"
-                 " id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao,"
-                 " data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp,"
-                 " origem_automatica) values (:id, :linha, :pre, :lote_entrada, :dia, :momento,"
-                 " 'TORVA', :leitura, :mensagem, :ordem, 1)"),
-             {{"id", 97000000 + chave}, {"linha", c.linha}, {"pre", preEtiqueta},
-              {"lote_entrada", loteEntrada}, {"dia", QDateTime(c.momento.date(), QTime())},
-              {"momento", c.momento},
-              {"leitura", QStringLiteral("%1%2R1001%").arg(produto == Sequencial56 ? 56 : 78, 9,
-                                                           10, QLatin1Char('0'))
-                              .arg(preEtiqueta, 10, 10, QLatin1Char('0'))},
-              {"mensagem", c.erro.isEmpty() ? QStringLiteral("Gerado Lote Entrada") : c.erro},
-              {"ordem", ordem}});
+    gravarLog(db, c, chave, c.momento, loteEntrada,
+              c.erro.isEmpty() ? QStringLiteral("Gerado Lote Entrada") : c.erro);
+    if (c.semEtiqueta)
+        gravarLog(db, c, chave, c.momento.addSecs(5), loteEntrada, ErroEstacao::ERROR_9992);
 }
 
 } // namespace
@@ -146,7 +173,7 @@ void gravar(Database &db)
         {as(8, 20), Linha, Item78, ErroEstacao::ERROR_0008, 0, 0, 0, false},
         {as(8, 40), Linha, Item78, ErroEstacao::ERROR_0020, 0, 0, LoteA, true},
         {as(9, 2), Linha, Item78, {}, 13.0, 0, LoteA, false},
-        {as(9, 10), Linha, Item56, {}, 10.0, 10.3, 0, false},
+        {as(9, 10), Linha, Item56, {}, 10.0, 10.3, 0, false, true},
         {as(9, 20), Linha, Item56, {}, 10.0, 10.45, 0, false},
         {as(9, 30), Linha, Item78, ErroEstacao::ERROR_0008, 0, 0, 0, false},
         {as(9, 45), Linha, Item78, ErroEstacao::ERROR_0009, 0, 0, 0, false},

@@ -12,7 +12,8 @@ class Database;
 // a refused one the log row with its error text. On line Linha, day Dia:
 //
 //   08:05 recorded  78  12.000 kg  lot A        09:02 recorded  78  13.000 kg  lot A
-//   08:15 recorded  78  11.500 kg  lot A        09:10 recorded  56  10.000 kg  (read 10.300)
+//   08:15 recorded  78  11.500 kg  lot A        09:10 recorded  56  10.000 kg  (read 10.300,
+//                                                     label failed: an ERROR_9992 row 5 s on)
 //   08:20 refused   ERROR_0008                  09:20 recorded  56  10.000 kg  (read 10.450)
 //   08:40 sample    ERROR_0020     lot A        09:30 refused   ERROR_0008
 //                                               09:45 refused   ERROR_0009

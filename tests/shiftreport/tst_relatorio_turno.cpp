@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 
@@ -140,7 +141,8 @@ void TestRelatorioTurno::figurasSaoAsDasLinhasDoTurno()
     // day before's do not count.
     QCOMPARE(f.resumo.gravadas, 6);
     QCOMPARE(f.resumo.kgGravados, 68.5);
-    QCOMPARE(f.resumo.recusadas, 4);
+    QCOMPARE(f.resumo.recusadas, 4); // the failed label's row is no refusal
+    QCOMPARE(f.resumo.semEtiqueta, 1);
     QCOMPARE(f.resumo.primeira, QDateTime(Dia, QTime(8, 5)));
     QCOMPARE(f.resumo.ultima, QDateTime(Dia, QTime(9, 50)));
 
@@ -189,6 +191,7 @@ void TestRelatorioTurno::pdfTemOsTotais_data()
     QTest::newRow("recorded") << QStringLiteral("Caixas gravadas 6");
     QTest::newRow("kg recorded") << QStringLiteral("Kg gravados ") + kg(68.5);
     QTest::newRow("refused") << QStringLiteral("Caixas recusadas 4");
+    QTest::newRow("no label") << QStringLiteral("Caixas sem etiqueta impressa 1");
     QTest::newRow("first box") << QStringLiteral("Primeira caixa 08:05:00");
     QTest::newRow("last box") << QStringLiteral("Última caixa 09:50:00");
     QTest::newRow("ERROR_0008") << QStringLiteral("ERROR_0008: Peso abaixo do permitido 2");
@@ -201,9 +204,9 @@ void TestRelatorioTurno::pdfTemOsTotais_data()
     QTest::newRow("given a box") << QStringLiteral("Kg dados por caixa ") + kg(0.375);
     QTest::newRow("given %") << QStringLiteral("Percentual do peso gravado ")
                                     + QLocale().toString(3.75, 'f', 2) + QStringLiteral(" %");
-    QTest::newRow("lot A") << QStringLiteral("990001 (1) 78 %1 %2 1 / 3 4")
+    QTest::newRow("lot A") << QStringLiteral("990001 (1) 78 %1 %2 1/3 4")
                                   .arg(kg(36.5), kg(100));
-    QTest::newRow("lot B") << QStringLiteral("990002 (2) 78 %1 %2 0 / 3 1")
+    QTest::newRow("lot B") << QStringLiteral("990002 (2) 78 %1 %2 0/3 1")
                                   .arg(kg(12), kg(100));
     QTest::newRow("08:00") << QStringLiteral("08:00 2 2 ") + kg(23.5);
     QTest::newRow("09:00") << QStringLiteral("09:00 4 2 ") + kg(45);
