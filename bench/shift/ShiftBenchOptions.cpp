@@ -1,5 +1,7 @@
 #include "ShiftBenchOptions.h"
 
+#include "BenchDatabase.h"
+
 #include <QCommandLineParser>
 
 #include <algorithm>
@@ -45,10 +47,9 @@ ShiftBenchOptions ShiftBenchOptions::parse(const QStringList &arguments)
     o.refreshes = int(std::min<qint64>(refreshes, 1'000'000));
     o.reports = int(std::min<qint64>(reports, 10'000));
     if (p.isSet(QStringLiteral("backends"))) {
-        o.backends = p.value(QStringLiteral("backends")).split(QLatin1Char(','));
-        for (const QString &b : o.backends)
-            if (b != QLatin1String("sqlite") && b != QLatin1String("postgres"))
-                o.error = QStringLiteral("--backends takes sqlite and postgres");
+        const QString mistake = readBackends(p.value(QStringLiteral("backends")), o.backends);
+        if (!mistake.isEmpty())
+            o.error = mistake;
     }
     return o;
 }

@@ -4,7 +4,7 @@
 // the same day with boxes of history before it. At each level: one full refresh of the
 // station's shift panel (every figure it reads: totals, boxes per 10 minutes, refusals by
 // code, the current item's weights, giveaway, the current lot) and the end-of-shift report
-// to PDF, p50 and p99 with their ratios to the empty plant.
+// to PDF, p50 and p99 with their ratios to the empty plant, and each figure's own p50.
 //
 //   bench_shift [--boxes 2000000] [--days 365] [--day 5000] [--refreshes 50] [--reports 5]
 //               [--backends sqlite,postgres]
@@ -15,6 +15,7 @@
 #include "HistoryFill.h"
 #include "HistoryPlant.h"
 #include "ShiftBenchOptions.h"
+#include "StationCycle.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -42,26 +45,35 @@ struct Level
     int dayBoxes = 0; // handled on the measured line today
     std::vector<double> refreshMs;
     std::vector<double> reportMs;
+    std::map<QString, std::vector<double>> figureMs; // per call of the refresh
 };
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
-}
+using StationCycle::percentile;
 
-// One refresh of the shift panel: every statement it runs, in its order.
-void panelRefresh(const ConsultasTurno &c, const Turno &turno)
+// One refresh of the shift panel: every figure it reads, in its order, each timed.
+double panelRefresh(const ConsultasTurno &c, const Turno &turno,
+                    std::map<QString, std::vector<double>> *figureMs = nullptr)
 {
-    c.resumo(turno);
-    c.caixasPorIntervalo(turno);
-    c.recusasPorCodigo(turno);
-    ConsultasTurno::histograma(c.pesosDoItem(turno, c.itemAtual(turno)));
-    c.sobrepeso(turno);
-    c.loteAtual(turno);
+    const std::vector<std::pair<QString, std::function<void()>>> figures = {
+        {QStringLiteral("resumo"), [&] { c.resumo(turno); }},
+        {QStringLiteral("caixasPorIntervalo"), [&] { c.caixasPorIntervalo(turno); }},
+        {QStringLiteral("recusasPorCodigo"), [&] { c.recusasPorCodigo(turno); }},
+        {QStringLiteral("itemAtual+pesosDoItem"),
+         [&] { ConsultasTurno::histograma(c.pesosDoItem(turno, c.itemAtual(turno))); }},
+        {QStringLiteral("sobrepeso"), [&] { c.sobrepeso(turno); }},
+        {QStringLiteral("loteAtual"), [&] { c.loteAtual(turno); }},
+    };
+    double total = 0;
+    for (const auto &[name, run] : figures) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        total += ms;
+        if (figureMs)
+            (*figureMs)[name].push_back(ms);
+    }
+    return total;
 }
 
 Level measure(Database &db, const QString &backend, const QString &name, qint64 history,
@@ -75,12 +87,8 @@ Level measure(Database &db, const QString &backend, const QString &name, qint64 
     const ResumoTurno resumo = consultas.resumo(turno);
     l.dayBoxes = resumo.gravadas + resumo.recusadas;
     panelRefresh(consultas, turno); // warm the caches as a running panel has them
-    for (int i = 0; i < o.refreshes; ++i) {
-        QElapsedTimer t;
-        t.start();
-        panelRefresh(consultas, turno);
-        l.refreshMs.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    for (int i = 0; i < o.refreshes; ++i)
+        l.refreshMs.push_back(panelRefresh(consultas, turno, &l.figureMs));
     for (int i = 0; i < o.reports; ++i) {
         QElapsedTimer t;
         t.start();
@@ -109,6 +117,12 @@ void printLevel(const Level &l, const Level &base)
     std::printf("%-9s %-12s %10lld %8d | %8.3f ms %7.3f ms %7.2f | %7.1f ms %7.1f ms %7.2f\n",
                 qPrintable(l.backend), qPrintable(l.name), l.history, l.dayBoxes, r50, r99,
                 b50 > 0 ? r50 / b50 : 0, p50, p99, c50 > 0 ? p50 / c50 : 0);
+    std::vector<std::pair<double, QString>> figures;
+    for (const auto &[name, ms] : l.figureMs)
+        figures.emplace_back(percentile(ms, 0.5), name);
+    std::sort(figures.rbegin(), figures.rend());
+    for (const auto &[ms, name] : figures)
+        std::printf("    %9.3f ms  %s\n", ms, qPrintable(name));
     std::fflush(stdout);
 }
 

@@ -19,7 +19,7 @@ ReportItem celula(int coluna, int dado, bool negrito)
     if (coluna == 0) {
         i.rect = QRectF(0, 0.5, TabelaSecoes::LarguraPrimeira, 4.5);
         i.alignment = Qt::AlignLeft | Qt::AlignTop;
-        i.wordWrap = true; // a long refusal text grows its row instead of being cut
+        i.wordWrap = true; // a long name grows its row instead of being cut
     } else {
         const double x =
             TabelaSecoes::LarguraPrimeira + (coluna - 1) * TabelaSecoes::LarguraNumero;

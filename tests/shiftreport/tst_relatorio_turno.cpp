@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QUrl>
 #include <QtTest>
 
 #include <map>
@@ -86,8 +85,6 @@ private slots:
     void linhaDeComando();
 
 private:
-    QString urlDoBanco() const;
-
     std::unique_ptr<TestDatabase> m_db;
     ModalDriver m_modal;
     QTemporaryDir m_dir;
@@ -115,19 +112,6 @@ void TestRelatorioTurno::initTestCase()
 void TestRelatorioTurno::cleanupTestCase()
 {
     m_db.reset();
-}
-
-QString TestRelatorioTurno::urlDoBanco() const
-{
-    QString banco;
-    for (const QString &p : m_db->params())
-        if (p.startsWith(QLatin1String("DATABASE=")))
-            banco = p.mid(9);
-    if (TestDatabase::backend() == Dialect::Kind::SQLite)
-        return QStringLiteral("sqlite:") + banco;
-    QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
-    url.setPath(QLatin1Char('/') + banco);
-    return url.toString();
 }
 
 void TestRelatorioTurno::figurasSaoAsDasLinhasDoTurno()
@@ -335,7 +319,7 @@ void TestRelatorioTurno::linhaDeComando()
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
     arquivo.close();
     for (QString &a : argumentos) {
-        a.replace(QStringLiteral("%db"), urlDoBanco());
+        a.replace(QStringLiteral("%db"), m_db->url());
         a.replace(QStringLiteral("%pdf"), pdf);
         a.replace(QStringLiteral("%file"), arquivo.fileName());
     }

@@ -118,3 +118,16 @@ TestDatabase::~TestDatabase()
         }
     }
 }
+
+QString TestDatabase::url() const
+{
+    QString banco;
+    for (const QString &p : m_params)
+        if (p.startsWith(QLatin1String("DATABASE=")))
+            banco = p.mid(9);
+    if (backend() == Dialect::Kind::SQLite)
+        return QStringLiteral("sqlite:") + banco;
+    QUrl url(qEnvironmentVariable("TORVA_TEST_PG"));
+    url.setPath(QLatin1Char('/') + banco);
+    return url.toString();
+}
