@@ -2483,4 +2483,151 @@
             <translation>Boxes recorded without a printed label (%1): %2</translation>
         </message>
     </context>
+    <context>
+        <name>RelatorioTurno</name>
+        <message>
+            <source>A linha de produção %1 não existe.</source>
+            <translation>Production line %1 does not exist.</translation>
+        </message>
+        <message>
+            <source>Não foi possível gravar o relatório em %1: %2</source>
+            <translation>The report could not be written to %1: %2</translation>
+        </message>
+        <message>
+            <source>Relatório de Fim de Turno</source>
+            <translation>End-of-Shift Report</translation>
+        </message>
+        <message>
+            <source>Todas as linhas</source>
+            <translation>All lines</translation>
+        </message>
+        <message>
+            <source>Linha:</source>
+            <translation>Line:</translation>
+        </message>
+        <message>
+            <source>Data de produção:</source>
+            <translation>Production date:</translation>
+        </message>
+        <message>
+            <source>Resumo</source>
+            <translation>Summary</translation>
+        </message>
+        <message>
+            <source>Caixas gravadas</source>
+            <translation>Boxes recorded</translation>
+        </message>
+        <message>
+            <source>Kg gravados</source>
+            <translation>Kg recorded</translation>
+        </message>
+        <message>
+            <source>Caixas recusadas</source>
+            <translation>Boxes refused</translation>
+        </message>
+        <message>
+            <source>Caixas sem etiqueta impressa</source>
+            <translation>Boxes without a printed label</translation>
+        </message>
+        <message>
+            <source>Primeira caixa</source>
+            <translation>First box</translation>
+        </message>
+        <message>
+            <source>Última caixa</source>
+            <translation>Last box</translation>
+        </message>
+        <message>
+            <source>Recusas por código</source>
+            <translation>Refusals by code</translation>
+        </message>
+        <message>
+            <source>Nenhuma recusa.</source>
+            <translation>No refusals.</translation>
+        </message>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Caixas</source>
+            <translation>Boxes</translation>
+        </message>
+        <message>
+            <source>Sobrepeso (peso padrão)</source>
+            <translation>Giveaway (standard weight)</translation>
+        </message>
+        <message>
+            <source>Caixas de peso padrão</source>
+            <translation>Standard-weight boxes</translation>
+        </message>
+        <message>
+            <source>Kg lidos na balança</source>
+            <translation>Kg read on the scale</translation>
+        </message>
+        <message>
+            <source>Kg gravados (peso padrão)</source>
+            <translation>Kg recorded (standard weight)</translation>
+        </message>
+        <message>
+            <source>Kg dados</source>
+            <translation>Kg given away</translation>
+        </message>
+        <message>
+            <source>Kg dados por caixa</source>
+            <translation>Kg given away per box</translation>
+        </message>
+        <message>
+            <source>Percentual do peso gravado</source>
+            <translation>Percentage of the recorded weight</translation>
+        </message>
+        <message>
+            <source>Lotes</source>
+            <translation>Lots</translation>
+        </message>
+        <message>
+            <source>Nenhum lote.</source>
+            <translation>No lots.</translation>
+        </message>
+        <message>
+            <source>Lote (sequência)</source>
+            <translation>Lot (sequence)</translation>
+        </message>
+        <message>
+            <source>Produto</source>
+            <translation>Product</translation>
+        </message>
+        <message>
+            <source>Kg produzidos</source>
+            <translation>Kg produced</translation>
+        </message>
+        <message>
+            <source>Kg limite</source>
+            <translation>Kg limit</translation>
+        </message>
+        <message>
+            <source>Amostras</source>
+            <translation>Samples</translation>
+        </message>
+        <message>
+            <source>Hora a hora</source>
+            <translation>Hour by hour</translation>
+        </message>
+        <message>
+            <source>Nenhuma caixa.</source>
+            <translation>No boxes.</translation>
+        </message>
+        <message>
+            <source>Hora</source>
+            <translation>Hour</translation>
+        </message>
+        <message>
+            <source>Gravadas</source>
+            <translation>Recorded</translation>
+        </message>
+        <message>
+            <source>Recusadas</source>
+            <translation>Refused</translation>
+        </message>
+    </context>
 </TS>

@@ -2483,4 +2483,151 @@
             <translation>Cajas grabadas sin etiqueta impresa (%1): %2</translation>
         </message>
     </context>
+    <context>
+        <name>RelatorioTurno</name>
+        <message>
+            <source>A linha de produção %1 não existe.</source>
+            <translation>La línea de producción %1 no existe.</translation>
+        </message>
+        <message>
+            <source>Não foi possível gravar o relatório em %1: %2</source>
+            <translation>No fue posible grabar el informe en %1: %2</translation>
+        </message>
+        <message>
+            <source>Relatório de Fim de Turno</source>
+            <translation>Informe de Fin de Turno</translation>
+        </message>
+        <message>
+            <source>Todas as linhas</source>
+            <translation>Todas las líneas</translation>
+        </message>
+        <message>
+            <source>Linha:</source>
+            <translation>Línea:</translation>
+        </message>
+        <message>
+            <source>Data de produção:</source>
+            <translation>Fecha de producción:</translation>
+        </message>
+        <message>
+            <source>Resumo</source>
+            <translation>Resumen</translation>
+        </message>
+        <message>
+            <source>Caixas gravadas</source>
+            <translation>Cajas grabadas</translation>
+        </message>
+        <message>
+            <source>Kg gravados</source>
+            <translation>Kg grabados</translation>
+        </message>
+        <message>
+            <source>Caixas recusadas</source>
+            <translation>Cajas rechazadas</translation>
+        </message>
+        <message>
+            <source>Caixas sem etiqueta impressa</source>
+            <translation>Cajas sin etiqueta impresa</translation>
+        </message>
+        <message>
+            <source>Primeira caixa</source>
+            <translation>Primera caja</translation>
+        </message>
+        <message>
+            <source>Última caixa</source>
+            <translation>Última caja</translation>
+        </message>
+        <message>
+            <source>Recusas por código</source>
+            <translation>Rechazos por código</translation>
+        </message>
+        <message>
+            <source>Nenhuma recusa.</source>
+            <translation>Ningún rechazo.</translation>
+        </message>
+        <message>
+            <source>Erro</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Caixas</source>
+            <translation>Cajas</translation>
+        </message>
+        <message>
+            <source>Sobrepeso (peso padrão)</source>
+            <translation>Sobrepeso (peso estándar)</translation>
+        </message>
+        <message>
+            <source>Caixas de peso padrão</source>
+            <translation>Cajas de peso estándar</translation>
+        </message>
+        <message>
+            <source>Kg lidos na balança</source>
+            <translation>Kg leídos en la balanza</translation>
+        </message>
+        <message>
+            <source>Kg gravados (peso padrão)</source>
+            <translation>Kg grabados (peso estándar)</translation>
+        </message>
+        <message>
+            <source>Kg dados</source>
+            <translation>Kg regalados</translation>
+        </message>
+        <message>
+            <source>Kg dados por caixa</source>
+            <translation>Kg regalados por caja</translation>
+        </message>
+        <message>
+            <source>Percentual do peso gravado</source>
+            <translation>Porcentaje del peso grabado</translation>
+        </message>
+        <message>
+            <source>Lotes</source>
+            <translation>Lotes</translation>
+        </message>
+        <message>
+            <source>Nenhum lote.</source>
+            <translation>Ningún lote.</translation>
+        </message>
+        <message>
+            <source>Lote (sequência)</source>
+            <translation>Lote (secuencia)</translation>
+        </message>
+        <message>
+            <source>Produto</source>
+            <translation>Producto</translation>
+        </message>
+        <message>
+            <source>Kg produzidos</source>
+            <translation>Kg producidos</translation>
+        </message>
+        <message>
+            <source>Kg limite</source>
+            <translation>Kg límite</translation>
+        </message>
+        <message>
+            <source>Amostras</source>
+            <translation>Muestras</translation>
+        </message>
+        <message>
+            <source>Hora a hora</source>
+            <translation>Hora a hora</translation>
+        </message>
+        <message>
+            <source>Nenhuma caixa.</source>
+            <translation>Ninguna caja.</translation>
+        </message>
+        <message>
+            <source>Hora</source>
+            <translation>Hora</translation>
+        </message>
+        <message>
+            <source>Gravadas</source>
+            <translation>Grabadas</translation>
+        </message>
+        <message>
+            <source>Recusadas</source>
+            <translation>Rechazadas</translation>
+        </message>
+    </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "HistoryBenchOptions.h"
 
+#include "BenchDatabase.h"
+
 #include <QCommandLineParser>
 #include <algorithm>
 
@@ -51,10 +53,9 @@ HistoryBenchOptions HistoryBenchOptions::parse(const QStringList &arguments)
             o.error = QStringLiteral("--levels must go up");
     }
     if (p.isSet(QStringLiteral("backends"))) {
-        o.backends = p.value(QStringLiteral("backends")).split(QLatin1Char(','));
-        for (const QString &b : o.backends)
-            if (b != QLatin1String("sqlite") && b != QLatin1String("postgres"))
-                o.error = QStringLiteral("--backends takes sqlite and postgres");
+        const QString mistake = readBackends(p.value(QStringLiteral("backends")), o.backends);
+        if (!mistake.isEmpty())
+            o.error = mistake;
     }
     return o;
 }

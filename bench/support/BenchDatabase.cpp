@@ -105,6 +105,15 @@ void BenchDatabase::close()
     m_current = -1;
 }
 
+QString readBackends(const QString &text, QStringList &backends)
+{
+    backends = text.split(QLatin1Char(','));
+    for (const QString &b : backends)
+        if (b != QLatin1String("sqlite") && b != QLatin1String("postgres"))
+            return QStringLiteral("--backends takes sqlite and postgres");
+    return {};
+}
+
 int runBenchmarks(int argc, char **argv, BenchDatabase &db)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

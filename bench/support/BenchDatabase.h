@@ -43,6 +43,9 @@ private:
     QString m_pgName;
 };
 
+// Reads a --backends list ("sqlite,postgres") into backends; the mistake, or empty.
+QString readBackends(const QString &text, QStringList &backends);
+
 // A benchmark program's main: offscreen unless told otherwise, the registered benchmarks
 // run, the database closed (a PostgreSQL one dropped). 1 when a statement failed.
 int runBenchmarks(int argc, char **argv, BenchDatabase &db);

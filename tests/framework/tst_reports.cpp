@@ -13,12 +13,16 @@
 #include "framework/report/TF_Preview.h"
 #include "framework/report/TF_ProcessarContabilizacaoInconsistencia.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <csignal>
+#include <sys/resource.h>
 
 class TestReports : public QObject
 {
@@ -35,6 +39,8 @@ private slots:
     void previewOpensOnListing();
     void printCommandPreviewsListing();
     void inconsistencyReport();
+    void pdfOnFullDiskLeavesNoHalfReport_data();
+    void pdfOnFullDiskLeavesNoHalfReport();
 
 private:
     QString pdfText(const QString &pdf);
@@ -225,6 +231,49 @@ void TestReports::inconsistencyReport()
         QVERIFY2(text.contains(expected), qPrintable(expected));
     // The description is a memo: every word reaches the page, over several lines.
     QCOMPARE(text.count(QStringLiteral("espécie.")), 6);
+}
+
+void TestReports::pdfOnFullDiskLeavesNoHalfReport_data()
+{
+    QTest::addColumn<QByteArray>("before"); // the file's content before; empty: no file
+    QTest::newRow("new file") << QByteArray();
+    QTest::newRow("over an older report") << QByteArray("%PDF-1.4 the report of yesterday");
+}
+
+void TestReports::pdfOnFullDiskLeavesNoHalfReport()
+{
+    QFETCH(QByteArray, before);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    if (!before.isEmpty()) {
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(before);
+    }
+    TF_Relatorio_Default5 report;
+    report.setTitle(QStringLiteral("Disco cheio"));
+    // A disk that takes 2 KB and no more: the write fails with an error, no signal kills us.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full{2048, limit.rlim_max};
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+    QString error;
+    const bool written = report.exportPdf(pdf, &error);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    if (before.isEmpty()) {
+        QCOMPARE(left, QStringList());
+    } else {
+        QCOMPARE(left, QStringList{QStringLiteral("report.pdf")});
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), before);
+    }
 }
 
 QTEST_MAIN(TestReports)

@@ -1,6 +1,6 @@
-// Every statement the station runs per start and per box, the window's day grid and a label
-// reprint with its look-ups, read
-// through the server's plan on a plant with history: none may read a production table whole.
+// Every statement the station runs per start and per box, the window's day grid, a label
+// reprint with its look-ups and the shift's figures (panel, report, board), read through
+// the server's plan on a plant with history: none may read a production table whole.
 // The statements are not listed here: the data-access layer's trace hands over whatever the
 // real code ran, so a statement added later is checked the day it is added.
 
@@ -17,6 +17,7 @@
 #include "devices/PortNameMap.h"
 #include "host/serverobjects/SchemaInstaller.h"
 #include "integration/TDMMaroventAPI.h"
+#include "shift/ConsultasTurno.h"
 #include "station/CicloProducao.h"
 #include "station/ConsultasEstacao.h"
 #include "station/EnvioEtiqueta.h"
@@ -92,6 +93,7 @@ private:
     void partidaECaixas();
     void gradeDoDia();
     void reimpressao();
+    void figurasDoTurno();
     void consultasIntegracao();
 
     std::unique_ptr<TestDatabase> m_db;
@@ -197,6 +199,27 @@ void TestStatementPlans::reimpressao()
     QCOMPARE(int(situacao), int(ReimpressaoEtiqueta::Situacao::Impressa));
 }
 
+void TestStatementPlans::figurasDoTurno()
+{
+    m_coleta.iniciar(QStringLiteral("shift's figures"));
+    const ConsultasTurno consultas(m_db->database());
+    // Every figure, as a panel refresh, the report and the board ask for them.
+    const auto todas = [&](const Turno &turno) {
+        consultas.resumo(turno);
+        consultas.caixasPorIntervalo(turno);
+        consultas.recusasPorCodigo(turno);
+        consultas.pesosDoItem(turno, consultas.itemAtual(turno));
+        consultas.sobrepeso(turno);
+        consultas.lotes(turno);
+        consultas.loteAtual(turno);
+        consultas.porHora(turno);
+        consultas.ultimasCaixas(turno);
+    };
+    for (const qint64 linha : {qint64(Linha), qint64(0)})
+        TORVA_VERIFY_DB(todas(Turno{linha, QDate::currentDate()}));
+    m_coleta.parar();
+}
+
 void TestStatementPlans::consultasIntegracao()
 {
     m_coleta.iniciar(QStringLiteral("integration look-up"));
@@ -222,6 +245,7 @@ void TestStatementPlans::semLeituraIntegralDasTabelasDeProducao()
     partidaECaixas();
     gradeDoDia();
     reimpressao();
+    figurasDoTurno();
     consultasIntegracao();
 
     PlanReader leitor(m_db->database(), kTabelasProducao);

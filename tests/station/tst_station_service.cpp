@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QTcpServer>
 #include <QtTest>
 #include <csignal>
@@ -102,7 +101,6 @@ private slots:
     void linhaEsteira();
 
 private:
-    QString urlBanco() const;
     std::unique_ptr<QProcess> iniciar(const QStringList &extra = {});
     // Waits until the station waits for a box again (it forgets a reading that arrives while
     // it still handles the previous box).
@@ -155,11 +153,6 @@ void TestStationService::cleanupTestCase()
     m_db.reset();
 }
 
-QString TestStationService::urlBanco() const
-{
-    return m_db->url();
-}
-
 std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra)
 {
     auto p = std::make_unique<QProcess>();
@@ -171,7 +164,7 @@ std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra)
     env.insert(QStringLiteral("TORVA_ERROR_SOUND"), m_tmp.filePath(QStringLiteral("sem-som.wav")));
     env.insert(QStringLiteral("TORVA_TAGSERVERS"), m_tmp.filePath(QStringLiteral("nenhum.conf")));
     p->setProcessEnvironment(env);
-    QStringList args{QStringLiteral("--db"), urlBanco(), QStringLiteral("--line"),
+    QStringList args{QStringLiteral("--db"), m_db->url(), QStringLiteral("--line"),
                      QStringLiteral("905"), QStringLiteral("--station"), QStringLiteral("DEMO")};
     args << extra;
     p->start(QStringLiteral(TORVA_STATION_BIN), args);

@@ -32,7 +32,8 @@ public:
     // The parameter list the database was opened with (for a second Database, a host
     // connection, or a worker).
     QStringList params() const { return m_params; }
-    // The database as a program's --db option takes it (sqlite:PATH or postgresql://...).
+    // The database as a program's --db takes it (sqlite:PATH or postgresql://...), for tests
+    // that run the real programs on it.
     QString url() const;
 
     // Opens a plain Qt connection of the host's kind on the same database (the host's own

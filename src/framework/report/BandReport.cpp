@@ -1,11 +1,11 @@
 #include "BandReport.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 ReportItem *ReportBand::find(const QString &name)
 {
@@ -135,14 +135,28 @@ void BandReport::print(QPrinter &printer)
     paint(printer);
 }
 
-bool BandReport::exportPdf(const QString &fileName)
+bool BandReport::exportPdf(const QString &fileName, QString *error)
 {
+    // Written beside the file and renamed over it only when every byte reached the disk: a
+    // full disk or a failed write never leaves half a report under the report's name.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
     {
-        QPdfWriter writer(fileName);
+        QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setTitle(reportTitle);
         writer.setCreator(QStringLiteral("TORVA"));
         paint(writer);
     }
-    return QFileInfo(fileName).size() > 0;
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
 }

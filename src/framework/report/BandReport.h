@@ -79,8 +79,9 @@ public:
     // Paints every page; returns the number of pages.
     int paint(QPagedPaintDevice &device);
     void print(QPrinter &printer);
-    // Writes a PDF file; false when the file cannot be written.
-    bool exportPdf(const QString &fileName);
+    // Writes a PDF file, whole or not at all (a file already there stays as it was); false
+    // with the reason in *error when it cannot be written.
+    bool exportPdf(const QString &fileName, QString *error = nullptr);
     int pageCount() const { return m_pages; }
 
 private:
