@@ -196,6 +196,10 @@
             <translation>Print error table</translation>
         </message>
         <message>
+            <source>Relatório de fim de turno</source>
+            <translation>End-of-shift report</translation>
+        </message>
+        <message>
             <source>Legendas:</source>
             <translation>Legend:</translation>
         </message>

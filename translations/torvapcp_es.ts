@@ -196,6 +196,10 @@
             <translation>Imprimir tabla de errores</translation>
         </message>
         <message>
+            <source>Relatório de fim de turno</source>
+            <translation>Informe de fin de turno</translation>
+        </message>
+        <message>
             <source>Legendas:</source>
             <translation>Leyendas:</translation>
         </message>

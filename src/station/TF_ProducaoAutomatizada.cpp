@@ -10,6 +10,7 @@
 #include "PainelTurno.h"
 #include "ReimpressaoEtiqueta.h"
 #include "RelatorioErros.h"
+#include "shiftreport/RelatorioTurno.h"
 #include "TF_MotivoSegundaVia.h"
 #include "TThreadLeitura.h"
 
@@ -188,6 +189,9 @@ void TF_ProducaoAutomatizada::montar()
     mmMonitorar->setReadOnly(true);
     mmMonitorar->setMaximumBlockCount(5000);
 
+    btnRelatorioTurno = new QToolButton;
+    btnRelatorioTurno->setObjectName(QStringLiteral("btnRelatorioTurno"));
+    btnRelatorioTurno->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     btnPainelTurno = new QToolButton;
     btnPainelTurno->setObjectName(QStringLiteral("btnPainelTurno"));
     btnPainelTurno->setCheckable(true);
@@ -223,6 +227,7 @@ void TF_ProducaoAutomatizada::montar()
     barra->addWidget(cbMonitorar);
     barra->addWidget(btnatualizar);
     barra->addWidget(btnTabelaErros);
+    barra->addWidget(btnRelatorioTurno);
     barra->addWidget(btnPainelTurno);
     barra->addStretch(1);
     barra->addWidget(lblLegendas);
@@ -250,6 +255,8 @@ void TF_ProducaoAutomatizada::montar()
     connect(btnatualizar, &QToolButton::clicked, this, &TF_ProducaoAutomatizada::btnatualizarClick);
     connect(btnTabelaErros, &QToolButton::clicked, this,
             &TF_ProducaoAutomatizada::btnTabelaErrosClick);
+    connect(btnRelatorioTurno, &QToolButton::clicked, this,
+            &TF_ProducaoAutomatizada::btnRelatorioTurnoClick);
     connect(actReimprimirEtiqueta, &QAction::triggered, this,
             &TF_ProducaoAutomatizada::ReimprimirEtiquetaClick);
     connect(cbMonitorar, &QCheckBox::clicked, this, &TF_ProducaoAutomatizada::cbMonitorarClick);
@@ -272,6 +279,7 @@ void TF_ProducaoAutomatizada::traduzir()
     cbMonitorar->setText(tr("Monitorar"));
     btnatualizar->setToolTip(tr("Atualizar registros"));
     btnTabelaErros->setToolTip(tr("Imprimir tabela de erros"));
+    btnRelatorioTurno->setToolTip(tr("Relatório de fim de turno"));
     btnPainelTurno->setText(tr("Painel do turno"));
     lblLegendas->setText(tr("Legendas:"));
     lblErrosGerais->setText(tr("Erros gerais"));
@@ -531,6 +539,16 @@ void TF_ProducaoAutomatizada::btnatualizarClick()
 void TF_ProducaoAutomatizada::btnTabelaErrosClick()
 {
     ApplicationErrorHandler::guard([this] { RelatorioErros(&m_db).Visualizar(this); });
+}
+
+void TF_ProducaoAutomatizada::btnRelatorioTurnoClick()
+{
+    // The line and day the grid shows ("TODAS": every line).
+    if (linhaSelecionada() < 0)
+        return;
+    ApplicationErrorHandler::guard([this] {
+        RelatorioTurno::visualizar(this, m_db, {linhaSelecionada(), cxDateEdit1->date()});
+    });
 }
 
 void TF_ProducaoAutomatizada::cbMonitorarClick()

@@ -47,6 +47,7 @@ public slots:
     void TimerThreadTimer();
     void btnatualizarClick();
     void btnTabelaErrosClick();
+    void btnRelatorioTurnoClick();
     void cbMonitorarClick();
     void Monitoragem(const QString &texto);
     void edtprogressoChange(const QString &texto);
@@ -98,6 +99,7 @@ private:
     QCheckBox *cbMonitorar = nullptr;
     QToolButton *btnatualizar = nullptr;
     QToolButton *btnTabelaErros = nullptr;
+    QToolButton *btnRelatorioTurno = nullptr;
     QToolButton *btnPainelTurno = nullptr;
     QTableView *cxGrid1 = nullptr;
     QPlainTextEdit *mmMonitorar = nullptr;
