@@ -40,6 +40,8 @@ public:
     // of a table read before this one): a half-open range on the bare column, so that an
     // index on the column serves it. A function of the column would read every row.
     QString onDay(const QString &column, const QString &day) const;
+    // Minutes since midnight of a date-time expression, as an integer (0-1439).
+    virtual QString minuteOfDay(const QString &expr) const = 0;
 
     // Literals for SQL the framework writes itself (filters): quotes doubled.
     QString stringLiteral(const QString &text) const;

@@ -36,6 +36,12 @@ QString PostgresDialect::nextDay(const QString &expr) const
     return QStringLiteral("(CAST(%1 AS date) + 1)").arg(expr);
 }
 
+QString PostgresDialect::minuteOfDay(const QString &expr) const
+{
+    return QStringLiteral("CAST(EXTRACT(HOUR FROM %1) * 60 + EXTRACT(MINUTE FROM %1) AS INTEGER)")
+        .arg(expr);
+}
+
 QString PostgresDialect::dateLiteral(const QDateTime &value) const
 {
     return QStringLiteral("TIMESTAMP ")

@@ -14,6 +14,7 @@ public:
     QString routineName(const QString &oracleName) const override;
     QString dateOnly(const QString &expr) const override;
     QString nextDay(const QString &expr) const override;
+    QString minuteOfDay(const QString &expr) const override;
     QString dateLiteral(const QDateTime &value) const override;
     QString fromDual() const override { return {}; }
 };

@@ -30,6 +30,13 @@ QString SqliteDialect::nextDay(const QString &expr) const
     return QStringLiteral("date(%1, '+1 day')").arg(expr);
 }
 
+QString SqliteDialect::minuteOfDay(const QString &expr) const
+{
+    return QStringLiteral("(CAST(strftime('%H', %1) AS INTEGER) * 60"
+                          " + CAST(strftime('%M', %1) AS INTEGER))")
+        .arg(expr);
+}
+
 QString SqliteDialect::dateLiteral(const QDateTime &value) const
 {
     return stringLiteral(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));

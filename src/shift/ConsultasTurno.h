@@ -22,6 +22,7 @@ struct ResumoTurno
 {
     int gravadas = 0;
     int recusadas = 0;
+    int semEtiqueta = 0;        // recorded boxes whose label failed (ERROR_9992)
     double kgGravados = 0;      // net weight recorded (lot entry's peso)
     QDateTime primeira;         // first and last handled box (log row time); null if none
     QDateTime ultima;
@@ -63,9 +64,9 @@ struct PesosDoItem
     int acima = 0;               // boxes above maximo
 };
 
-// Histogram of PesosDoItem::pesos: faixas equal bins from inicio, each largura wide, that
-// cover the item's limits with a bin of margin on each side; weights outside the drawn range
-// fall in the first or last bin.
+// Histogram of PesosDoItem::pesos: faixas bins from inicio, each largura wide. The inner bins
+// split [minimo, maximo] evenly (a weight on the maximum is inside, in the last inner bin);
+// the first bin holds every weight below minimo and the last every weight above maximo.
 struct HistogramaPesos
 {
     double inicio = 0;
