@@ -127,7 +127,8 @@ void TestBoardBrowser::tilesMostramOsNumerosDasLinhas()
                           .toDouble();
     const int recusadas =
         um(QStringLiteral("SELECT COUNT(*)") + doDia
-           + QStringLiteral(" AND p.mensagem_erro LIKE 'ERROR%'"))
+           + QStringLiteral(" AND p.mensagem_erro LIKE 'ERROR%'"
+                          " AND p.id_lote_entrada IS NULL"))
             .toInt();
     QVERIFY2(gravadas > 0 && recusadas > 0, "the fixture handles good and refused boxes");
 
@@ -146,7 +147,8 @@ void TestBoardBrowser::tilesMostramOsNumerosDasLinhas()
     // The top codes: each count as the rows have it, the largest ones, at most three.
     Query codigos(&m_planta.db());
     codigos.setSql(QStringLiteral("SELECT p.mensagem_erro") + doDia
-                   + QStringLiteral(" AND p.mensagem_erro LIKE 'ERROR%'"));
+                   + QStringLiteral(" AND p.mensagem_erro LIKE 'ERROR%'"
+                          " AND p.id_lote_entrada IS NULL"));
     codigos.setParam(QStringLiteral("linha"), PlantaQuadro::Linha);
     codigos.setParam(QStringLiteral("dia"), QDateTime(QDate::currentDate(), QTime(0, 0)));
     codigos.setParam(QStringLiteral("amanha"),

@@ -82,9 +82,18 @@ void ServidorQuadro::consultarBanco()
     if (!mudou)
         return;
     const QByteArray evento = "data: " + m_cache.planta() + "\n\n";
-    for (const QPointer<QTcpSocket> &s : std::as_const(m_fluxos))
-        if (s)
-            s->write(evento);
+    for (const QPointer<QTcpSocket> &s : std::as_const(m_fluxos)) {
+        if (!s)
+            continue;
+        // A page that stopped reading would hold every event in memory: it is dropped and
+        // reconnects by itself when it wakes.
+        if (s->bytesToWrite() > BytesPendentesPorFluxo) {
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        s->write(evento);
+    }
 }
 
 bool ServidorQuadro::figurasEmDia(const QHttpServerRequest &pedido, QTcpSocket *socket)

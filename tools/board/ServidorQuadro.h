@@ -28,6 +28,7 @@ public:
 
     // Event streams get a comment this often, so proxies and the page know they are alive.
     static constexpr int MsEntreSinais = 15000;
+    static constexpr qint64 BytesPendentesPorFluxo = 4 * 1024 * 1024;
 
 protected:
     bool handleRequest(const QHttpServerRequest &pedido, QTcpSocket *socket) override;

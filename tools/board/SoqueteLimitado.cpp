@@ -49,26 +49,31 @@ void SoqueteLimitado::incomingConnection(qintptr descritor)
         return;
     }
     ++m_abertas;
-    connect(socket, &QObject::destroyed, this, [this] { --m_abertas; });
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-
+    // Bound to the timer, not the socket: the HTTP server drops every connection of a socket
+    // whose request it cannot parse, and the count must still come down.
     auto *relogio = new QTimer(socket);
+    connect(relogio, &QObject::destroyed, this, [this] { --m_abertas; });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     relogio->setObjectName(QStringLiteral("ocioso"));
     relogio->setSingleShot(true);
     relogio->setInterval(m_limites.msOcioso);
-    connect(relogio, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    connect(relogio, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     relogio->start();
 
-    // Connected before the HTTP server's own handler, so it sees each chunk before it is read.
+    // Never more buffered than a request may hold, whoever reads it (or stops reading).
     const qint64 limite = m_limites.bytesPorPedido;
+    socket->setReadBufferSize(limite + 1);
+    // Connected before the HTTP server's own handler, so it sees each chunk before it is read.
     connect(socket, &QTcpSocket::readyRead, socket, [socket, limite] {
         const qint64 recebidos = socket->property(kRecebidos).toLongLong()
                                  + socket->bytesAvailable();
         socket->setProperty(kRecebidos, recebidos);
         if (recebidos > limite) {
             socket->abort();
-            // Nothing of it may reach the parser.
-            socket->readAll();
+            socket->deleteLater();
         }
     });
     addPendingConnection(socket);
