@@ -19,7 +19,9 @@ QString enderecoDaPagina(quint16 porta)
     s.connectToHost(QStringLiteral("127.0.0.1"), porta);
     if (!s.waitForConnected(3000))
         return {};
-    s.write("GET /json/list HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    // The browser builds the socket address from the Host header: the port must be in it.
+    s.write("GET /json/list HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(porta)
+            + "\r\nConnection: close\r\n\r\n");
     QByteArray r;
     while (s.waitForReadyRead(3000))
         r += s.readAll();
@@ -70,6 +72,7 @@ bool NavegadorHeadless::iniciar(const QString &idioma, int largura, int altura)
                             QStringLiteral("--disable-component-update"),
                             QStringLiteral("--disable-sync"),
                             QStringLiteral("--lang=") + idioma,
+                            QStringLiteral("--accept-lang=") + idioma,
                             QStringLiteral("--user-data-dir=") + m_perfil.path(),
                             QStringLiteral("--remote-debugging-address=127.0.0.1"),
                             QStringLiteral("--remote-debugging-port=0"),
@@ -109,7 +112,9 @@ bool NavegadorHeadless::iniciar(const QString &idioma, int largura, int altura)
     m_ws.open(QUrl(url));
     laco.exec();
     if (m_ws.state() != QAbstractSocket::ConnectedState) {
-        m_erro = QStringLiteral("no DevTools connection: ") + m_ws.errorString();
+        m_erro = QStringLiteral("no DevTools connection to %1: %2\n%3")
+                     .arg(url, m_ws.errorString(),
+                          QString::fromUtf8(m_processo->readAllStandardError().right(2000)));
         return false;
     }
     return !comando(QStringLiteral("Page.enable")).contains(QStringLiteral("erro"))

@@ -77,9 +77,13 @@ bool PlantaQuadro::preparar(const QString &rotulo, int caixas)
         SchemaInstaller::loadDemo(db());
         DialogService::install(&dialogos());
         PortNameMap::setOverride(QStringLiteral("LPT1"), m_tmp.filePath(QStringLiteral("LPT1.prn")));
-        // One more than asked: the last good box waits for the test.
+        // One more than asked: the batch's last good box waits for the test.
         const PlanoLote plano = planejarLote(Linha, caixas + 1);
-        if (!plano.aviso.isEmpty() || plano.caixas.last().tipo != TipoCaixa::Boa) {
+        int reserva = -1;
+        for (int i = 0; i < plano.caixas.size(); ++i)
+            if (plano.caixas[i].tipo == TipoCaixa::Boa)
+                reserva = i;
+        if (!plano.aviso.isEmpty() || reserva < 0) {
             qWarning("plan: %s", qPrintable(plano.aviso));
             return false;
         }
@@ -87,7 +91,7 @@ bool PlantaQuadro::preparar(const QString &rotulo, int caixas)
         for (const CaixaPlanejada &c : plano.caixas)
             leituras.append(c.leitura + QString::number(qRound(c.pesoBruto * 1000))
                             + QLatin1Char('g'));
-        m_reserva = {leituras.takeLast()};
+        m_reserva = {leituras.takeAt(reserva)};
         if (passarCaixas(db(), leituras) < 3)
             return false;
     } catch (const DbError &e) {

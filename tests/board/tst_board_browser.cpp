@@ -95,9 +95,13 @@ QVariant TestBoardBrowser::um(const QString &sql)
 {
     Query q(&m_planta.db());
     q.setSql(sql);
-    q.setParam(QStringLiteral("linha"), PlantaQuadro::Linha);
-    q.setParam(QStringLiteral("dia"), QDateTime(QDate::currentDate(), QTime(0, 0)));
-    q.setParam(QStringLiteral("amanha"), QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+    const QVariantMap valores = {
+        {QStringLiteral("linha"), PlantaQuadro::Linha},
+        {QStringLiteral("dia"), QDateTime(QDate::currentDate(), QTime(0, 0))},
+        {QStringLiteral("amanha"), QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))}};
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        if (q.hasParam(it.key()))
+            q.setParam(it.key(), it.value());
     q.open();
     return q.field(0).value();
 }
@@ -182,8 +186,7 @@ void TestBoardBrowser::tilesMostramOsNumerosDasLinhas()
     // Every line of the company has its tile; a line that never ran is stopped and empty.
     const QJsonObject todos = m_navegador.avaliar(QString::fromLatin1(kLerTiles)).toObject();
     QCOMPARE(todos.size(), um(QStringLiteral("SELECT COUNT(*) FROM torva_pcp.linha_producao"
-                                             " WHERE codigo_empresa = 1 AND :linha > 0"
-                                             " AND :dia < :amanha"))
+                                             " WHERE codigo_empresa = 1"))
                                .toInt());
     const QJsonObject parada = todos[QStringLiteral("901")].toObject();
     QCOMPARE(parada[QStringLiteral("estado")].toString(), QStringLiteral("stopped"));

@@ -27,7 +27,10 @@ void executar(Database &db, const QString &sql)
 void assumirPapelDeLeitura(Database &db)
 {
     Query existe(&db);
-    existe.setSql(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = :papel"));
+    // The roles belong to the whole server; they are this plant's once its schemas were
+    // granted to them (torva-dbinit --roles on this database).
+    existe.setSql(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = :papel"
+                                 " AND has_schema_privilege(r.oid, 'torva_pcp', 'USAGE')"));
     existe.setParam(QStringLiteral("papel"), QString::fromLatin1(ConexaoQuadro::PapelLeitura));
     existe.open();
     if (!existe.isEmpty())

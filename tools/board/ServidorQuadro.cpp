@@ -100,12 +100,15 @@ bool ServidorQuadro::figurasEmDia(const QHttpServerRequest &pedido, QTcpSocket *
 {
     try {
         m_cache.atualizar();
-        return true;
     } catch (const DbError &e) {
         ServicoQuadro::avisarFalha(e.message());
-        enviar(pedido, socket, 503, "{}", "application/json");
-        return false;
     }
+    // The last good figures serve while the database does not answer; before the first,
+    // there is nothing to show.
+    if (!m_cache.planta().isEmpty())
+        return true;
+    enviar(pedido, socket, 503, "{}", "application/json");
+    return false;
 }
 
 void ServidorQuadro::enviar(const QHttpServerRequest &, QTcpSocket *socket, int status,
@@ -131,8 +134,6 @@ void ServidorQuadro::enviar(const QHttpServerRequest &, QTcpSocket *socket, int 
 
 void ServidorQuadro::abrirFluxo(const QHttpServerRequest &, QTcpSocket *socket)
 {
-    if (m_cache.planta().isEmpty())
-        return;
     // No length: the stream ends when the connection does.
     QByteArray r = "HTTP/1.1 200 OK\r\n" + cabecalhosComuns()
                    + "Content-Type: text/event-stream\r\n\r\n";

@@ -101,7 +101,7 @@
       li.dataset.codigo = String(r.codigo);
       li.dataset.quantidade = String(r.quantidade);
       li.title = r.texto;
-      li.textContent = `${r.texto} — ${num(r.quantidade)}`;
+      li.textContent = `${num(r.quantidade)} × ${r.texto}`;
     }
 
     const sob = campo(a, t('sobrepeso'));
