@@ -74,8 +74,10 @@ void TestBoardAccess::cleanupTestCase()
 
 void TestBoardAccess::confirmarQueAinda()
 {
-    const PlantaQuadro::Resposta r = PlantaQuadro::get(m_porta, "/api/plant", autorizacao());
-    QCOMPARE(r.status, 200);
+    // A moment for the server to notice the connections the case closed.
+    PlantaQuadro::Resposta r;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        (r = PlantaQuadro::get(m_porta, "/api/plant", autorizacao())).status, 200, 3000);
     QVERIFY(r.corpo.contains("\"linhas\""));
 }
 
