@@ -13,6 +13,7 @@
 #include "HistoryFill.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "shift/ConsultasTurno.h"
 #include "host/serverobjects/SchemaInstaller.h"
 
 #include <QApplication>
@@ -109,6 +110,36 @@ void refreshTimes(Database &db, int runs, double &plantMs, double &lineMs, int &
     }
     plantMs = median(plant);
     lineMs = median(line);
+
+    // Where a refresh's time goes: each of the board's own statements, and the shift's
+    // statements of one line.
+    ConsultasQuadro c(db);
+    const QDateTime now = c.agora();
+    const QDateTime since(now.date().addDays(-1), QTime(0, 0));
+    const std::vector<std::pair<const char *, std::function<void()>>> parts = {
+        {"lines", [&] { c.linhas(1); }},
+        {"runs", [&] { c.atividade(since, now.addDays(1)); }},
+        {"last hour", [&] { c.ultimaHora(now); }},
+        {"pending", [&] { c.pendentes(1); }},
+        {"change marker", [&] { c.assinatura(1, since); }},
+        {"shift figures of one line", [&] {
+             ConsultasTurno t(db);
+             const Turno turno{StationCycle::Line, now.date()};
+             t.resumo(turno);
+             t.sobrepeso(turno);
+             t.recusasPorCodigo(turno);
+             t.loteAtual(turno);
+         }}};
+    for (const auto &[name, run] : parts) {
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            run();
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::fprintf(stderr, "    %-26s %8.2f ms\n", name, median(ms));
+    }
 }
 
 // A torva-board process and `pages` event streams on it, read as they come.

@@ -50,38 +50,62 @@ QVector<LinhaDoQuadro> ConsultasQuadro::linhas(int empresa) const
 QHash<qint64, AtividadeDaLinha> ConsultasQuadro::atividade(const QDateTime &desde,
                                                           const QDateTime &ate) const
 {
-    // The run shown is the current one, or the last one when the newest row stopped it: it
-    // starts at the first row after the stop that came before its newest box.
+    const QString parou = QStringLiteral("SUBSTR(COALESCE(mensagem_erro, ''), 1, 10) IN %1")
+                              .arg(QLatin1String(kCodigosDeParada));
+    // Newest row, newest stop, newest and first box of each line.
     Query q(&m_db);
-    q.setSql(QStringLiteral(
-                 "WITH dia AS ("
-                 "  SELECT id_linha_producao AS linha, data_criacao AS t,"
-                 "   CASE WHEN SUBSTR(mensagem_erro, 1, 10) IN %1 THEN 1 ELSE 0 END AS parou"
-                 "  FROM torva_pcp.producao_automatica"
-                 "  WHERE data_criacao >= :desde AND data_criacao < :ate),"
-                 " linhas AS ("
-                 "  SELECT linha, MAX(t) AS ultima,"
-                 "   MAX(CASE WHEN parou = 1 THEN t END) AS parada,"
-                 "   MAX(CASE WHEN parou = 0 THEN t END) AS ultima_caixa"
-                 "  FROM dia GROUP BY linha),"
-                 " antes AS ("
-                 "  SELECT d.linha, MAX(d.t) AS parada FROM dia d"
-                 "  JOIN linhas l ON l.linha = d.linha"
-                 "  WHERE d.parou = 1 AND d.t < l.ultima_caixa GROUP BY d.linha)"
-                 " SELECT l.linha, l.ultima, l.parada,"
-                 "  (SELECT MIN(d.t) FROM dia d LEFT JOIN antes a ON a.linha = d.linha"
-                 "   WHERE d.linha = l.linha AND d.parou = 0"
-                 "   AND (a.parada IS NULL OR d.t > a.parada)) AS inicio"
-                 " FROM linhas l")
-                 .arg(QLatin1String(kCodigosDeParada)));
+    q.setSql(QStringLiteral("SELECT id_linha_producao, MAX(data_criacao) AS ultima,"
+                            " MAX(CASE WHEN %1 THEN data_criacao END) AS parada,"
+                            " MAX(CASE WHEN %1 THEN NULL ELSE data_criacao END) AS ultima_caixa,"
+                            " MIN(CASE WHEN %1 THEN NULL ELSE data_criacao END) AS primeira_caixa"
+                            " FROM torva_pcp.producao_automatica"
+                            " WHERE data_criacao >= :desde AND data_criacao < :ate"
+                            " GROUP BY id_linha_producao")
+                 .arg(parou));
     q.setParam(QStringLiteral("desde"), desde);
     q.setParam(QStringLiteral("ate"), ate);
     q.open();
     QHash<qint64, AtividadeDaLinha> porLinha;
-    for (; !q.eof(); q.next())
-        porLinha.insert(q.field(0).asLargeInt(),
-                        {q.field(1).asDateTime(), q.field(2).asDateTime(),
-                         q.field(3).asDateTime()});
+    QHash<qint64, QDateTime> ultimaCaixa;
+    for (; !q.eof(); q.next()) {
+        const qint64 linha = q.field(0).asLargeInt();
+        porLinha.insert(linha, {q.field(1).asDateTime(), q.field(2).asDateTime(),
+                                q.field(4).asDateTime()});
+        ultimaCaixa.insert(linha, q.field(3).asDateTime());
+    }
+
+    // The run shown is the current one, or the last one when the newest row stopped it: it
+    // starts at the first box after the stop that came before its newest box. Stops are few:
+    // they are read as rows, and only a line that stopped needs its start looked up again.
+    Query paradas(&m_db);
+    paradas.setSql(QStringLiteral("SELECT id_linha_producao, data_criacao"
+                                  " FROM torva_pcp.producao_automatica"
+                                  " WHERE data_criacao >= :desde AND data_criacao < :ate AND %1")
+                       .arg(parou));
+    paradas.setParam(QStringLiteral("desde"), desde);
+    paradas.setParam(QStringLiteral("ate"), ate);
+    paradas.open();
+    QHash<qint64, QDateTime> paradaAnterior;
+    for (; !paradas.eof(); paradas.next()) {
+        const qint64 linha = paradas.field(0).asLargeInt();
+        const QDateTime t = paradas.field(1).asDateTime();
+        const QDateTime caixa = ultimaCaixa.value(linha);
+        if (caixa.isValid() && t < caixa && t > paradaAnterior.value(linha))
+            paradaAnterior.insert(linha, t);
+    }
+    for (auto it = paradaAnterior.cbegin(); it != paradaAnterior.cend(); ++it) {
+        Query inicio(&m_db);
+        inicio.setSql(QStringLiteral("SELECT MIN(data_criacao) FROM torva_pcp.producao_automatica"
+                                     " WHERE id_linha_producao = :linha"
+                                     " AND data_criacao > :parada AND data_criacao < :ate"
+                                     " AND NOT (%1)")
+                          .arg(parou));
+        inicio.setParam(QStringLiteral("linha"), it.key());
+        inicio.setParam(QStringLiteral("parada"), it.value());
+        inicio.setParam(QStringLiteral("ate"), ate);
+        inicio.open();
+        porLinha[it.key()].ultimoInicio = inicio.field(0).asDateTime();
+    }
     return porLinha;
 }
 

@@ -75,13 +75,12 @@ OpcoesQuadro OpcoesQuadro::ler(const QStringList &argumentos)
         return o;
     }
     o.arquivoToken = p.value(QStringLiteral("token-file"));
-    qint64 numero = 0;
-    if (!LinhaDeComando::lerInteiro(p.value(QStringLiteral("company")), 1, INT_MAX, numero)) {
-        o.erro = LinhaDeComando::foraDaFaixa(QStringLiteral("company"), 1, INT_MAX,
-                                             p.value(QStringLiteral("company")));
+    qint64 empresa = o.empresa;
+    if (!LinhaDeComando::opcaoInteira(p, QStringLiteral("company"), 1, INT_MAX, empresa)) {
+        o.saida = 2; // the mistake is printed
         return o;
     }
-    o.empresa = int(numero);
+    o.empresa = int(empresa);
     // The board never creates a database: a missing file is a mistyped path.
     o.erro = HostOptions::missingDatabase(o.parametrosConexao);
     return o;
