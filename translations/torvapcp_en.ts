@@ -164,6 +164,10 @@
     <context>
         <name>TF_ProducaoAutomatizada</name>
         <message>
+            <source>Painel do turno</source>
+            <translation>Shift panel</translation>
+        </message>
+        <message>
             <source>Erro</source>
             <translation>Error</translation>
         </message>
@@ -2303,6 +2307,123 @@
         <message>
             <source>Quadro da planta em http://%1:%2/</source>
             <translation>Plant board at http://%1:%2/</translation>
+        <name>PainelTurno</name>
+        <message>
+            <source>Todos</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>Sobrepeso (peso padrão)</source>
+            <translation>Giveaway (standard weight)</translation>
+        </message>
+        <message>
+            <source>Peso dado:</source>
+            <translation>Weight given away:</translation>
+        </message>
+        <message>
+            <source>Por caixa:</source>
+            <translation>Per box:</translation>
+        </message>
+        <message>
+            <source>Sobre o peso gravado:</source>
+            <translation>Of the recorded weight:</translation>
+        </message>
+        <message>
+            <source>Lote atual</source>
+            <translation>Current lot</translation>
+        </message>
+        <message>
+            <source>Peso:</source>
+            <translation>Weight:</translation>
+        </message>
+        <message>
+            <source>Amostras:</source>
+            <translation>Samples:</translation>
+        </message>
+        <message>
+            <source>Fora dos limites: %1 (abaixo %2, acima %3)</source>
+            <translation>Outside the limits: %1 (below %2, above %3)</translation>
+        </message>
+        <message>
+            <source>%1 kg</source>
+            <translation>%1 kg</translation>
+        </message>
+        <message>
+            <source>%1 %</source>
+            <translation>%1 %</translation>
+        </message>
+        <message>
+            <source>Nenhum lote no turno</source>
+            <translation>No lot in the shift</translation>
+        </message>
+        <message>
+            <source>Lote %1 - produto %2</source>
+            <translation>Lot %1 - product %2</translation>
+        </message>
+        <message>
+            <source>%1 de %2 kg</source>
+            <translation>%1 of %2 kg</translation>
+        </message>
+        <message>
+            <source>%1 de %2</source>
+            <translation>%1 of %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraficoCaixasIntervalo</name>
+        <message>
+            <source>Caixas por 10 minutos</source>
+            <translation>Boxes per 10 minutes</translation>
+        </message>
+        <message>
+            <source>Gravadas</source>
+            <translation>Recorded</translation>
+        </message>
+        <message>
+            <source>Recusadas</source>
+            <translation>Refused</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraficoRecusas</name>
+        <message>
+            <source>Recusas por código</source>
+            <translation>Refusals by code</translation>
+        </message>
+        <message>
+            <source>Recusas</source>
+            <translation>Refusals</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraficoPesos</name>
+        <message>
+            <source>Peso líquido: %1 a %2 kg</source>
+            <translation>Net weight: %1 to %2 kg</translation>
+        </message>
+        <message>
+            <source>Pesos do item</source>
+            <translation>Item weights</translation>
+        </message>
+        <message>
+            <source>Pesos do item: %1</source>
+            <translation>Item weights: %1</translation>
+        </message>
+        <message>
+            <source>Caixas</source>
+            <translation>Boxes</translation>
+        </message>
+        <message>
+            <source>Mínimo</source>
+            <translation>Minimum</translation>
+        </message>
+        <message>
+            <source>Máximo</source>
+            <translation>Maximum</translation>
+        </message>
+        <message>
+            <source>Peso padrão</source>
+            <translation>Standard weight</translation>
         </message>
     </context>
 </TS>

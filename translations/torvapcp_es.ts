@@ -164,6 +164,10 @@
     <context>
         <name>TF_ProducaoAutomatizada</name>
         <message>
+            <source>Painel do turno</source>
+            <translation>Panel del turno</translation>
+        </message>
+        <message>
             <source>Erro</source>
             <translation>Error</translation>
         </message>
@@ -2303,6 +2307,123 @@
         <message>
             <source>Quadro da planta em http://%1:%2/</source>
             <translation>Tablero de la planta en http://%1:%2/</translation>
+        <name>PainelTurno</name>
+        <message>
+            <source>Todos</source>
+            <translation>Todos</translation>
+        </message>
+        <message>
+            <source>Sobrepeso (peso padrão)</source>
+            <translation>Sobrepeso (peso estándar)</translation>
+        </message>
+        <message>
+            <source>Peso dado:</source>
+            <translation>Peso regalado:</translation>
+        </message>
+        <message>
+            <source>Por caixa:</source>
+            <translation>Por caja:</translation>
+        </message>
+        <message>
+            <source>Sobre o peso gravado:</source>
+            <translation>Sobre el peso registrado:</translation>
+        </message>
+        <message>
+            <source>Lote atual</source>
+            <translation>Lote actual</translation>
+        </message>
+        <message>
+            <source>Peso:</source>
+            <translation>Peso:</translation>
+        </message>
+        <message>
+            <source>Amostras:</source>
+            <translation>Muestras:</translation>
+        </message>
+        <message>
+            <source>Fora dos limites: %1 (abaixo %2, acima %3)</source>
+            <translation>Fuera de los límites: %1 (debajo %2, encima %3)</translation>
+        </message>
+        <message>
+            <source>%1 kg</source>
+            <translation>%1 kg</translation>
+        </message>
+        <message>
+            <source>%1 %</source>
+            <translation>%1 %</translation>
+        </message>
+        <message>
+            <source>Nenhum lote no turno</source>
+            <translation>Ningún lote en el turno</translation>
+        </message>
+        <message>
+            <source>Lote %1 - produto %2</source>
+            <translation>Lote %1 - producto %2</translation>
+        </message>
+        <message>
+            <source>%1 de %2 kg</source>
+            <translation>%1 de %2 kg</translation>
+        </message>
+        <message>
+            <source>%1 de %2</source>
+            <translation>%1 de %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraficoCaixasIntervalo</name>
+        <message>
+            <source>Caixas por 10 minutos</source>
+            <translation>Cajas por 10 minutos</translation>
+        </message>
+        <message>
+            <source>Gravadas</source>
+            <translation>Registradas</translation>
+        </message>
+        <message>
+            <source>Recusadas</source>
+            <translation>Rechazadas</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraficoRecusas</name>
+        <message>
+            <source>Recusas por código</source>
+            <translation>Rechazos por código</translation>
+        </message>
+        <message>
+            <source>Recusas</source>
+            <translation>Rechazos</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraficoPesos</name>
+        <message>
+            <source>Peso líquido: %1 a %2 kg</source>
+            <translation>Peso neto: %1 a %2 kg</translation>
+        </message>
+        <message>
+            <source>Pesos do item</source>
+            <translation>Pesos del ítem</translation>
+        </message>
+        <message>
+            <source>Pesos do item: %1</source>
+            <translation>Pesos del ítem: %1</translation>
+        </message>
+        <message>
+            <source>Caixas</source>
+            <translation>Cajas</translation>
+        </message>
+        <message>
+            <source>Mínimo</source>
+            <translation>Mínimo</translation>
+        </message>
+        <message>
+            <source>Máximo</source>
+            <translation>Máximo</translation>
+        </message>
+        <message>
+            <source>Peso padrão</source>
+            <translation>Peso estándar</translation>
         </message>
     </context>
 </TS>

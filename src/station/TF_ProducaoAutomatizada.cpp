@@ -4,7 +4,9 @@
 #include "EstacaoProducao.h"
 #include "EsteiraFornecedor.h"
 #include "EsteiraReinicioAsuan.h"
+#include "FiltroGradeRecusa.h"
 #include "ModeloGradeProducao.h"
+#include "PainelTurno.h"
 #include "RelatorioErros.h"
 #include "TThreadLeitura.h"
 
@@ -169,12 +171,22 @@ void TF_ProducaoAutomatizada::montar()
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->verticalHeader()->hide();
     m_modelo = new ModeloGradeProducao(MainTable.get(), this);
-    cxGrid1->setModel(m_modelo);
+    m_filtroRecusa = new FiltroGradeRecusa(this);
+    m_filtroRecusa->setSourceModel(m_modelo);
+    cxGrid1->setModel(m_filtroRecusa);
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
     mmMonitorar = new QPlainTextEdit;
     mmMonitorar->setObjectName(QStringLiteral("mmMonitorar"));
     mmMonitorar->setReadOnly(true);
     mmMonitorar->setMaximumBlockCount(5000);
+
+    btnPainelTurno = new QToolButton;
+    btnPainelTurno->setObjectName(QStringLiteral("btnPainelTurno"));
+    btnPainelTurno->setCheckable(true);
+    btnPainelTurno->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_painelTurno = new PainelTurno(m_db);
+    m_painelTurno->setMinimumWidth(420);
+    m_painelTurno->hide();
 
     lblLegendas = new QLabel;
     pnERROR_9999 = quadradoCor(ModeloGradeProducao::CorErrosGerais, "pnERROR_9999");
@@ -200,6 +212,7 @@ void TF_ProducaoAutomatizada::montar()
     barra->addWidget(cbMonitorar);
     barra->addWidget(btnatualizar);
     barra->addWidget(btnTabelaErros);
+    barra->addWidget(btnPainelTurno);
     barra->addStretch(1);
     barra->addWidget(lblLegendas);
     barra->addWidget(pnERROR_9999);
@@ -210,8 +223,14 @@ void TF_ProducaoAutomatizada::montar()
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(topo);
     raiz->addLayout(barra);
-    raiz->addWidget(cxGrid1, 1);
-    raiz->addWidget(mmMonitorar, 1);
+    // The shift panel opens beside the grid; the grid keeps its place.
+    auto *corpo = new QHBoxLayout;
+    auto *grade = new QVBoxLayout;
+    grade->addWidget(cxGrid1, 1);
+    grade->addWidget(mmMonitorar, 1);
+    corpo->addLayout(grade, 3);
+    corpo->addWidget(m_painelTurno, 2);
+    raiz->addLayout(corpo, 1);
     mmMonitorar->hide();
 
     connect(btnInicio, &QPushButton::clicked, this, &TF_ProducaoAutomatizada::btnInicioClick);
@@ -219,6 +238,10 @@ void TF_ProducaoAutomatizada::montar()
     connect(btnTabelaErros, &QToolButton::clicked, this,
             &TF_ProducaoAutomatizada::btnTabelaErrosClick);
     connect(cbMonitorar, &QCheckBox::clicked, this, &TF_ProducaoAutomatizada::cbMonitorarClick);
+    connect(btnPainelTurno, &QToolButton::toggled, m_painelTurno, &PainelTurno::setVisible);
+    connect(m_painelTurno, &PainelTurno::codigoRecusaEscolhido, m_filtroRecusa,
+            &FiltroGradeRecusa::filtrarCodigo);
+    connect(m_painelTurno, &PainelTurno::falhou, this, &TF_ProducaoAutomatizada::Monitoragem);
     connect(edtprogresso, &QLineEdit::textChanged, this,
             &TF_ProducaoAutomatizada::edtprogressoChange);
     connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this,
@@ -234,6 +257,7 @@ void TF_ProducaoAutomatizada::traduzir()
     cbMonitorar->setText(tr("Monitorar"));
     btnatualizar->setToolTip(tr("Atualizar registros"));
     btnTabelaErros->setToolTip(tr("Imprimir tabela de erros"));
+    btnPainelTurno->setText(tr("Painel do turno"));
     lblLegendas->setText(tr("Legendas:"));
     lblErrosGerais->setText(tr("Erros gerais"));
     lblCaixaUtilizada->setText(tr("Caixa já utilizada"));
@@ -426,6 +450,10 @@ void TF_ProducaoAutomatizada::btnatualizarClick()
     } catch (const DbError &e) {
         Monitoragem(e.message());
     }
+    // The panel reads on its own thread, after this box and at most once a second.
+    if (linhaSelecionada() >= 0)
+        m_painelTurno->definirTurno({linhaSelecionada(), cxDateEdit1->date()});
+    m_painelTurno->pedirAtualizacao();
 }
 
 void TF_ProducaoAutomatizada::btnTabelaErrosClick()

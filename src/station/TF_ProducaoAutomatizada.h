@@ -8,7 +8,9 @@
 
 class Database;
 class EstacaoProducao;
+class FiltroGradeRecusa;
 class ModeloGradeProducao;
+class PainelTurno;
 class Query;
 class QCheckBox;
 class QComboBox;
@@ -67,6 +69,9 @@ private:
     std::unique_ptr<Query> MainTable;
     std::unique_ptr<Query> Q_Processo;
     ModeloGradeProducao *m_modelo = nullptr;
+    // The grid shows the rows of the refusal code chosen in the shift panel.
+    FiltroGradeRecusa *m_filtroRecusa = nullptr;
+    PainelTurno *m_painelTurno = nullptr;
     bool m_mostrado = false;
     // The conveyor "TODAS" would run, found when the window was shown.
     std::optional<EsteiraDeteccaoTodas::Deteccao> m_todas;
@@ -88,6 +93,7 @@ private:
     QCheckBox *cbMonitorar = nullptr;
     QToolButton *btnatualizar = nullptr;
     QToolButton *btnTabelaErros = nullptr;
+    QToolButton *btnPainelTurno = nullptr;
     QTableView *cxGrid1 = nullptr;
     QPlainTextEdit *mmMonitorar = nullptr;
     QFrame *pnERROR_9999 = nullptr;

@@ -32,6 +32,8 @@ void TestHistoryCommandLine::refusals_data()
     QTest::newRow("bad last day")
         << QStringList{db, "--boxes=10", "--last-day=2026-13-01"} << "--last-day";
     QTest::newRow("bad seed") << QStringList{db, "--boxes=10", "--seed=-1"} << "--seed";
+    QTest::newRow("bad index mode")
+        << QStringList{db, "--boxes=10", "--indexes=fast"} << "--indexes";
     QTest::newRow("unknown option") << QStringList{db, "--boxes=10", "--fast"} << "fast";
     QTest::newRow("stray argument") << QStringList{db, "--boxes=10", "more"} << "more";
 }
@@ -49,12 +51,14 @@ void TestHistoryCommandLine::everyOption()
 {
     const HistoryCommandLine c = HistoryCommandLine::parse(
         {"torva-history", "--db", "postgresql://torva@127.0.0.1:5433/plant", "--boxes",
-         "2000000", "--days", "90", "--last-day", "2026-11-30", "--seed", "42"});
+         "2000000", "--days", "90", "--last-day", "2026-11-30", "--seed", "42", "--indexes",
+         "keep"});
     QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
     QCOMPARE(c.options.boxes, qint64(2000000));
     QCOMPARE(c.options.days, 90);
     QCOMPARE(c.options.lastDay, QDate(2026, 11, 30));
     QCOMPARE(c.options.seed, 42u);
+    QCOMPARE(c.options.indexes, HistoryOptions::Indexes::Keep);
     QVERIFY(c.connectionParams.contains("BACKEND=postgres"));
     QVERIFY(c.connectionParams.contains("DATABASE=plant"));
     for (const QString &line : c.connectionParams)

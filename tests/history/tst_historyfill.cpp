@@ -25,6 +25,21 @@ namespace {
 
 const QString History = QString::number(HistoryKeys::PreLabelBase);
 
+// Every index of the production tables with its definition, to see a fill leave them as
+// they were.
+QString indexes()
+{
+    if (TestDatabase::backend() == Dialect::Kind::PostgreSQL)
+        return valor(QStringLiteral("SELECT string_agg(indexdef, ';' ORDER BY indexname)"
+                                    "  FROM pg_catalog.pg_indexes"
+                                    " WHERE schemaname IN ('torva_pcp', 'torva_pec')"))
+            .toString();
+    return valor(QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql"
+                                "  FROM torva_pcp.sqlite_master WHERE type = 'index'"
+                                " ORDER BY name)"))
+        .toString();
+}
+
 qint64 count(const QString &sql, const QVariantMap &params = {})
 {
     return valor(sql, params).toLongLong();
@@ -45,6 +60,7 @@ private slots:
     void todayIsLeftAlone();
     void addsToAnEarlierHistory();
     void stationKeysClearOfHistory();
+    void indexesAsBefore();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -52,6 +68,7 @@ private:
     QTemporaryDir m_tmp;
     HistoryOptions m_options;
     HistoryCounts m_first;
+    QString m_indexes;
 };
 
 void TestHistoryFill::initTestCase()
@@ -68,6 +85,8 @@ void TestHistoryFill::initTestCase()
     PortNameMap::setOverride(QStringLiteral("LPT1"), m_tmp.filePath(QStringLiteral("LPT1.prn")));
     m_options.boxes = 4000;
     m_options.days = 12;
+    TORVA_VERIFY_DB(m_indexes = indexes());
+    // The first fill is larger than the demo's rows, so it rebuilds the indexes after.
     TORVA_VERIFY_DB(m_first = HistoryFill::fill(m_db->database(), m_options));
 }
 
@@ -221,6 +240,7 @@ void TestHistoryFill::addsToAnEarlierHistory()
     HistoryOptions more = m_options;
     more.boxes = 1500;
     more.seed = 7;
+    more.indexes = HistoryOptions::Indexes::SetAside;
     HistoryCounts added;
     TORVA_VERIFY_DB(added = HistoryFill::fill(m_db->database(), more));
     QCOMPARE(added.boxes, more.boxes);
@@ -234,6 +254,14 @@ void TestHistoryFill::addsToAnEarlierHistory()
                                   " FROM torva_pcp.lote_separacao) x")),
              count(QStringLiteral("SELECT COUNT(*) FROM torva_pcp.lote_separacao")));
     m_first.boxes += added.boxes;
+}
+
+void TestHistoryFill::indexesAsBefore()
+{
+    if (!m_db)
+        QSKIP("no database");
+    QVERIFY(!m_indexes.isEmpty());
+    QCOMPARE(indexes(), m_indexes);
 }
 
 void TestHistoryFill::stationKeysClearOfHistory()

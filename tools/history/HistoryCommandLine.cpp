@@ -8,7 +8,8 @@ namespace {
 
 const char *const Usage =
     "usage: torva-history --db sqlite:PATH|postgresql://user@host:port/db --boxes N"
-    " [--days D] [--last-day YYYY-MM-DD] [--seed S] [--password-file FILE]";
+    " [--days D] [--last-day YYYY-MM-DD] [--seed S] [--indexes auto|rebuild|keep]"
+    " [--password-file FILE]";
 
 } // namespace
 
@@ -37,6 +38,12 @@ HistoryCommandLine HistoryCommandLine::parse(const QStringList &arguments)
                  QStringLiteral("YYYY-MM-DD")});
     p.addOption({QStringLiteral("seed"), QStringLiteral("seed of the weights and refusals (1)"),
                  QStringLiteral("s"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("indexes"),
+                 QStringLiteral("secondary indexes during the fill: rebuild (drop, fill, make"
+                                " again; PostgreSQL), keep, or auto: rebuild when the fill is"
+                                " at least as large as the history there (auto). Never"
+                                " rebuild on a database stations are using."),
+                 QStringLiteral("mode"), QStringLiteral("auto")});
     p.addOption({QStringLiteral("password-file"),
                  QStringLiteral("PostgreSQL password file (~/.pgpass format, mode 600)"),
                  QStringLiteral("file")});
@@ -84,6 +91,17 @@ HistoryCommandLine HistoryCommandLine::parse(const QStringList &arguments)
     c.options.seed = p.value(QStringLiteral("seed")).toUInt(&ok);
     if (!ok) {
         c.error = QStringLiteral("--seed takes a number from 0 to 4294967295");
+        return c;
+    }
+    const QString indexes = p.value(QStringLiteral("indexes"));
+    if (indexes == QLatin1String("auto")) {
+        c.options.indexes = HistoryOptions::Indexes::Auto;
+    } else if (indexes == QLatin1String("rebuild")) {
+        c.options.indexes = HistoryOptions::Indexes::SetAside;
+    } else if (indexes == QLatin1String("keep")) {
+        c.options.indexes = HistoryOptions::Indexes::Keep;
+    } else {
+        c.error = QStringLiteral("--indexes takes auto, rebuild or keep");
         return c;
     }
     if (p.isSet(QStringLiteral("password-file"))) {

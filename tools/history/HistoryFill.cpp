@@ -1,5 +1,6 @@
 #include "HistoryFill.h"
 
+#include "HistoryIndexes.h"
 #include "HistoryKeys.h"
 #include "HistoryPlan.h"
 #include "HistoryPlant.h"
@@ -120,6 +121,33 @@ HistoryCounts HistoryFill::fill(Database &db, const HistoryOptions &options,
     for (const QString &sql : statements.prepare(largestDay))
         exec(q, sql);
 
+    const bool setAside = options.indexes == HistoryOptions::Indexes::SetAside
+                          || (options.indexes == HistoryOptions::Indexes::Auto
+                              && HistoryIndexes::worthSettingAside(db, options.boxes));
+    HistoryIndexes indexes = setAside
+                                 ? HistoryIndexes::setAside(db, HistoryStatements::tables())
+                                 : HistoryIndexes();
+    try {
+        fillDays(db, q, plan, statements, counts, progress);
+    } catch (...) {
+        // The days written so far keep their indexes; the error in hand is the one to tell.
+        try {
+            indexes.restore(db);
+        } catch (const std::exception &) {
+        }
+        throw;
+    }
+    indexes.restore(db);
+    for (const QString &sql : statements.finish())
+        exec(q, sql);
+    counts.seconds = double(clock.nsecsElapsed()) / 1e9;
+    return counts;
+}
+
+void HistoryFill::fillDays(Database &db, QSqlQuery &q, const HistoryPlan &plan,
+                           const HistoryStatements &statements, HistoryCounts &counts,
+                           const Progress &progress)
+{
     int day = 0;
     while (day < plan.days().size()) {
         qint64 chunk = 0;
@@ -139,8 +167,4 @@ HistoryCounts HistoryFill::fill(Database &db, const HistoryOptions &options,
         if (progress)
             progress(counts.boxes, plan.boxes());
     }
-    for (const QString &sql : statements.finish())
-        exec(q, sql);
-    counts.seconds = double(clock.nsecsElapsed()) / 1e9;
-    return counts;
 }

@@ -5,6 +5,9 @@
 #include <functional>
 
 class Database;
+class HistoryPlan;
+class HistoryStatements;
+class QSqlQuery;
 
 // Fills a plant database (schema and demo plant installed) with the production of the days
 // before today: per day and line an order with an item per product, the boxes recorded on
@@ -21,4 +24,9 @@ public:
 
     static HistoryCounts fill(Database &db, const HistoryOptions &options,
                               const Progress &progress = {});
+
+private:
+    static void fillDays(Database &db, QSqlQuery &q, const HistoryPlan &plan,
+                         const HistoryStatements &statements, HistoryCounts &counts,
+                         const Progress &progress);
 };

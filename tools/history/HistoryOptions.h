@@ -10,6 +10,10 @@ struct HistoryOptions
     int days = 365;
     QDate lastDay; // invalid: the day before the server's today
     quint32 seed = 1;
+    // Secondary indexes: set aside during the fill and made again after it when the fill is
+    // at least as large as the history already there (Auto), always, or never.
+    enum class Indexes { Auto, SetAside, Keep };
+    Indexes indexes = Indexes::Auto;
 };
 
 // What a fill wrote.

@@ -116,15 +116,20 @@ QStringList HistoryStatements::prepare(qint64 count) const
                 .arg(std::max<qint64>(1, count))};
 }
 
-QStringList HistoryStatements::finish() const
+QStringList HistoryStatements::tables()
 {
-    const QStringList tables = {
+    return {
         QStringLiteral("torva_pcp.tabela_pcp"),     QStringLiteral("torva_pcp.item_tabela_pcp"),
         QStringLiteral("torva_pcp.pre_etiqueta"),   QStringLiteral("torva_pcp.lote_separacao"),
         QStringLiteral("torva_pcp.lote_entrada"),
         QStringLiteral("torva_pcp.producao_automatica"),
         QStringLiteral("torva_pec.lote_abate"),     QStringLiteral("torva_pec.carcaca_pesagem"),
         QStringLiteral("torva_pec.pesagem_desossa")};
+}
+
+QStringList HistoryStatements::finish() const
+{
+    const QStringList tables = HistoryStatements::tables();
     if (m_dialect.isPostgreSQL())
         return {QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")),
                 QStringLiteral("RESET jit")};

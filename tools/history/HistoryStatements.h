@@ -39,6 +39,8 @@ public:
     QVector<Statement> day(int index) const;
     // After the last day: planner statistics for the tables written, the session as it was.
     QStringList finish() const;
+    // The tables a fill writes to.
+    static QStringList tables();
 
 private:
     struct DayKeys;

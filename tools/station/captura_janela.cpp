@@ -1,5 +1,6 @@
 // torva-station-screenshot DIR: the station window running on a throwaway demo plant, with a
-// few boxes of the day recorded and refused, saved as DIR/estacao.png for the README.
+// few boxes of the day recorded and refused, saved as DIR/estacao.png for the README; then
+// with its shift panel open, as DIR/painel-turno.png.
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -10,7 +11,9 @@
 #include "host/serverobjects/ServerObjects.h"
 #include "station/CicloProducao.h"
 #include "station/EstacaoProducao.h"
+#include "station/AtualizacaoPainelTurno.h"
 #include "station/FonteCaixaMemoria.h"
+#include "station/PainelTurno.h"
 #include "station/SaidaSilenciosa.h"
 #include "station/TF_ProducaoAutomatizada.h"
 
@@ -21,9 +24,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolButton>
 
 namespace {
 
@@ -119,8 +124,31 @@ int main(int argc, char **argv)
         QThread::msleep(20);
     }
     const QString caminho = saida.filePath(QStringLiteral("estacao.png"));
-    const bool ok = janela->grab().save(caminho);
+    bool ok = janela->grab().save(caminho);
     QTextStream(stdout) << (ok ? "saved " : "could not save ") << caminho << Qt::endl;
+
+    // The shift panel beside the grid, once its figures are in.
+    janela->resize(1600, 900);
+    AtualizacaoPainelTurno &atualizacao = janela->findChild<PainelTurno *>()->atualizacao();
+    bool chegou = false;
+    QObject::connect(&atualizacao, &AtualizacaoPainelTurno::atualizado, [&chegou] {
+        chegou = true;
+    });
+    janela->findChild<QToolButton *>(QStringLiteral("btnPainelTurno"))->click();
+    QElapsedTimer espera;
+    espera.start();
+    while (!chegou && espera.elapsed() < 10000) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    const QString painel = saida.filePath(QStringLiteral("painel-turno.png"));
+    const bool okPainel = janela->grab().save(painel);
+    QTextStream(stdout) << (okPainel ? "saved " : "could not save ") << painel << Qt::endl;
+    ok &= okPainel;
     janela->close();
     DialogService::install(nullptr);
     return ok ? 0 : 1;
