@@ -4,7 +4,6 @@
 #include "LinhaDeComando.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <climits>
 
@@ -58,16 +57,8 @@ OpcoesQuadro OpcoesQuadro::ler(const QStringList &argumentos)
                                 " [--password-file FILE] [--company N]");
         return o;
     }
-    QString senha;
-    o.parametrosConexao = HostOptions::paramsForUrl(p.value(QStringLiteral("db")), &senha, &o.erro);
-    if (o.parametrosConexao.isEmpty())
+    if (!HostOptions::connectionOptions(p, o.parametrosConexao, o.arquivoSenha, &o.erro))
         return o;
-    if (p.isSet(QStringLiteral("password-file"))) {
-        o.arquivoSenha = QFileInfo(p.value(QStringLiteral("password-file"))).absoluteFilePath();
-        o.erro = HostOptions::passwordFileProblem(o.arquivoSenha);
-        if (!o.erro.isEmpty())
-            return o;
-    }
     if (p.isSet(QStringLiteral("listen"))
         && !lerEscuta(p.value(QStringLiteral("listen")), o.endereco, o.porta)) {
         o.erro = QStringLiteral("--listen takes ADDRESS:PORT, not \"%1\"")
