@@ -72,6 +72,20 @@ QStringList HostOptions::paramsForUrl(const QString &text, QString *password, QS
             QStringLiteral("DATABASE=") + (name.isEmpty() ? QStringLiteral("postgres") : name)};
 }
 
+bool HostOptions::connectionOptions(const QCommandLineParser &parser, QStringList &params,
+                                    QString &passwordFile, QString *error)
+{
+    QString password;
+    params = paramsForUrl(parser.value(QStringLiteral("db")), &password, error);
+    if (params.isEmpty())
+        return false;
+    if (!parser.isSet(QStringLiteral("password-file")))
+        return true;
+    passwordFile = QFileInfo(parser.value(QStringLiteral("password-file"))).absoluteFilePath();
+    *error = passwordFileProblem(passwordFile);
+    return error->isEmpty();
+}
+
 QString HostOptions::passwordFileProblem(const QString &path)
 {
     struct stat st {};

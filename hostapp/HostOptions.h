@@ -9,6 +9,8 @@
 // PostgreSQL password comes from a password file in the ~/.pgpass format, named with
 // --password-file or found where the client library looks by itself (PGPASSFILE, ~/.pgpass,
 // a service of PGSERVICEFILE / ~/.pg_service.conf).
+class QCommandLineParser;
+
 struct HostOptions
 {
     QString databaseUrl;          // the --db text, as handed to torva-dbinit
@@ -43,6 +45,11 @@ struct HostOptions
     // A password file the client library may read: a regular file that only its owner can
     // read or write. Empty when it is fit, otherwise why not.
     static QString passwordFileProblem(const QString &path);
+    // A tool's --db and --password-file options read together: the parameter lines and the
+    // password file's absolute path (left empty when the option is not given). False with
+    // *error set when either cannot be used.
+    static bool connectionOptions(const QCommandLineParser &parser, QStringList &params,
+                                  QString &passwordFile, QString *error);
 
     // Makes the client library of this process (and of its children) read the password
     // file; the environment carries its path only, never the password.

@@ -2634,4 +2634,27 @@
             <translation>Refused</translation>
         </message>
     </context>
+    <context>
+        <name>ServicoQuadro</name>
+        <message>
+            <source>Falha ao ler as figuras do quadro: %1</source>
+            <translation>Could not read the board's figures: %1</translation>
+        </message>
+        <message>
+            <source>Arquivo de token ilegível ou vazio: %1</source>
+            <translation>Token file unreadable or empty: %1</translation>
+        </message>
+        <message>
+            <source>Não foi possível abrir o banco de dados somente para leitura: %1</source>
+            <translation>Could not open the database read-only: %1</translation>
+        </message>
+        <message>
+            <source>Não foi possível escutar em %1:%2</source>
+            <translation>Could not listen on %1:%2</translation>
+        </message>
+        <message>
+            <source>Quadro da planta em http://%1:%2/</source>
+            <translation>Plant board at http://%1:%2/</translation>
+        </message>
+    </context>
 </TS>

@@ -2634,4 +2634,27 @@
             <translation>Rechazadas</translation>
         </message>
     </context>
+    <context>
+        <name>ServicoQuadro</name>
+        <message>
+            <source>Falha ao ler as figuras do quadro: %1</source>
+            <translation>Fallo al leer las cifras del tablero: %1</translation>
+        </message>
+        <message>
+            <source>Arquivo de token ilegível ou vazio: %1</source>
+            <translation>Archivo de token ilegible o vacío: %1</translation>
+        </message>
+        <message>
+            <source>Não foi possível abrir o banco de dados somente para leitura: %1</source>
+            <translation>No fue posible abrir la base de datos solo para lectura: %1</translation>
+        </message>
+        <message>
+            <source>Não foi possível escutar em %1:%2</source>
+            <translation>No fue posible escuchar en %1:%2</translation>
+        </message>
+        <message>
+            <source>Quadro da planta em http://%1:%2/</source>
+            <translation>Tablero de la planta en http://%1:%2/</translation>
+        </message>
+    </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "TestDatabase.h"
 
 #include "BoxPlan.h"
+#include "ConsultasQuadro.h"
 #include "HistoryFill.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -95,6 +96,7 @@ private:
     void reimpressao();
     void figurasDoTurno();
     void consultasIntegracao();
+    void quadroDaPlanta();
 
     std::unique_ptr<TestDatabase> m_db;
     FakeDialogService m_dialogs;
@@ -238,6 +240,22 @@ void TestStatementPlans::consultasIntegracao()
     m_coleta.parar();
 }
 
+void TestStatementPlans::quadroDaPlanta()
+{
+    // The board's own statements; its shift figures are the shift's statements.
+    m_coleta.iniciar(QStringLiteral("plant board"));
+    ConsultasQuadro quadro(m_db->database());
+    QDateTime agora;
+    TORVA_VERIFY_DB(agora = quadro.agora());
+    const QDateTime ontem(agora.date().addDays(-1), QTime(0, 0));
+    TORVA_VERIFY_DB(quadro.linhas(1));
+    TORVA_VERIFY_DB(quadro.atividade(ontem, agora.addDays(1)));
+    TORVA_VERIFY_DB(quadro.ultimaHora(agora));
+    TORVA_VERIFY_DB(quadro.pendentes(1));
+    TORVA_VERIFY_DB(quadro.assinatura(1, ontem));
+    m_coleta.parar();
+}
+
 void TestStatementPlans::semLeituraIntegralDasTabelasDeProducao()
 {
     if (!m_db)
@@ -247,6 +265,7 @@ void TestStatementPlans::semLeituraIntegralDasTabelasDeProducao()
     reimpressao();
     figurasDoTurno();
     consultasIntegracao();
+    quadroDaPlanta();
 
     PlanReader leitor(m_db->database(), kTabelasProducao);
     QStringList falhas;

@@ -4,7 +4,6 @@
 #include "LinhaDeComando.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <climits>
 
@@ -63,16 +62,8 @@ OpcoesEstacao OpcoesEstacao::ler(const QStringList &argumentos)
                                 " [--company N]");
         return o;
     }
-    o.parametrosConexao =
-        HostOptions::paramsForUrl(p.value(QStringLiteral("db")), &o.senha, &o.erro);
-    if (o.parametrosConexao.isEmpty())
+    if (!HostOptions::connectionOptions(p, o.parametrosConexao, o.arquivoSenha, &o.erro))
         return o;
-    if (p.isSet(QStringLiteral("password-file"))) {
-        o.arquivoSenha = QFileInfo(p.value(QStringLiteral("password-file"))).absoluteFilePath();
-        o.erro = HostOptions::passwordFileProblem(o.arquivoSenha);
-        if (!o.erro.isEmpty())
-            return o;
-    }
     qint64 numero = 0;
     if (!o.reimprimir
         && !LinhaDeComando::lerInteiro(p.value(QStringLiteral("line")), 0, INT_MAX, numero)) {

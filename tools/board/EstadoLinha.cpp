@@ -1,0 +1,15 @@
+#include "EstadoLinha.h"
+
+QString EstadoLinha::estado(const AtividadeDaLinha &atividade, const QDateTime &agora)
+{
+    const QString parada = QStringLiteral("stopped");
+    if (!atividade.ultimaCaixa.isValid())
+        return parada;
+    // The newest row is the stop itself: nothing ran after it.
+    if (atividade.ultimaParada.isValid() && atividade.ultimaParada >= atividade.ultimaCaixa)
+        return parada;
+    const qint64 idade = atividade.ultimaCaixa.secsTo(agora);
+    if (idade > SegundosParada)
+        return parada;
+    return idade <= SegundosAtiva ? QStringLiteral("running") : QStringLiteral("idle");
+}
