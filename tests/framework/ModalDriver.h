@@ -20,7 +20,15 @@ public:
     {
         // The window the action is queued from is not the one it waits for, even when a slow
         // machine runs the poll before the awaited window has replaced it as the active one.
-        m_enclosing.append(QApplication::activeModalWidget());
+        // Once that window has closed, it may be the awaited one again (a dialog reopened).
+        QWidget *enclosing = QApplication::activeModalWidget();
+        m_enclosing.append(enclosing);
+        if (auto *d = qobject_cast<QDialog *>(enclosing))
+            QObject::connect(d, &QDialog::finished, d, [this, d] {
+                for (QPointer<QWidget> &e : m_enclosing)
+                    if (e == d)
+                        e = nullptr;
+            }, Qt::SingleShotConnection);
         m_actions.append(std::move(action));
         if (m_actions.size() == 1)
             poll();
