@@ -18,17 +18,6 @@ public:
     // Queue an action for the next modal window (actions run in the order queued).
     void whenModal(Action action)
     {
-        // The window the action is queued from is not the one it waits for, even when a slow
-        // machine runs the poll before the awaited window has replaced it as the active one.
-        // Once that window has closed, it may be the awaited one again (a dialog reopened).
-        QWidget *enclosing = QApplication::activeModalWidget();
-        m_enclosing.append(enclosing);
-        if (auto *d = qobject_cast<QDialog *>(enclosing))
-            QObject::connect(d, &QDialog::finished, d, [this, d] {
-                for (QPointer<QWidget> &e : m_enclosing)
-                    if (e == d)
-                        e = nullptr;
-            }, Qt::SingleShotConnection);
         m_actions.append(std::move(action));
         if (m_actions.size() == 1)
             poll();
@@ -41,12 +30,11 @@ private:
     {
         QTimer::singleShot(5, [this] {
             QWidget *w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w == m_last || w == m_enclosing.constFirst()) {
+            if (!w || !w->isVisible() || w == m_last) {
                 if (w != m_last)
                     m_last = nullptr;
                 if (++m_waits > 2000) { // ten seconds without a window: give up
                     m_actions.clear();
-                    m_enclosing.clear();
                     m_timedOut = true;
                     return;
                 }
@@ -60,7 +48,6 @@ private:
                 QObject::connect(d, &QDialog::finished, d, [this] { m_last = nullptr; },
                                  Qt::SingleShotConnection);
             Action action = m_actions.takeFirst();
-            m_enclosing.removeFirst();
             QPointer<QWidget> window = w;
             action(w);
             // A window still open after its action is closed after a grace period.
@@ -69,8 +56,6 @@ private:
                     m_timedOut = true;
                     if (auto *d = qobject_cast<QDialog *>(window.data()))
                         d->done(QDialog::Rejected);
-                    else
-                        window->close();
                 }
             });
             if (!m_actions.isEmpty())
@@ -80,7 +65,6 @@ private:
 
     QList<Action> m_actions;
     QPointer<QWidget> m_last;
-    QList<QPointer<QWidget>> m_enclosing; // per action: the modal window it was queued from
     int m_waits = 0;
     bool m_timedOut = false;
 };
