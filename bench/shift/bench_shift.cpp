@@ -50,17 +50,14 @@ struct Level
 
 using StationCycle::percentile;
 
-// One refresh of the shift panel: every figure it reads, in its order, each timed.
+// One refresh of the shift panel: every statement it runs, in its order, each timed.
 double panelRefresh(const ConsultasTurno &c, const Turno &turno,
                     std::map<QString, std::vector<double>> *figureMs = nullptr)
 {
     const std::vector<std::pair<QString, std::function<void()>>> figures = {
-        {QStringLiteral("resumo"), [&] { c.resumo(turno); }},
-        {QStringLiteral("caixasPorIntervalo"), [&] { c.caixasPorIntervalo(turno); }},
-        {QStringLiteral("recusasPorCodigo"), [&] { c.recusasPorCodigo(turno); }},
+        {QStringLiteral("totais"), [&] { c.totais(turno); }},
         {QStringLiteral("itemAtual+pesosDoItem"),
          [&] { ConsultasTurno::histograma(c.pesosDoItem(turno, c.itemAtual(turno))); }},
-        {QStringLiteral("sobrepeso"), [&] { c.sobrepeso(turno); }},
         {QStringLiteral("loteAtual"), [&] { c.loteAtual(turno); }},
     };
     double total = 0;

@@ -278,9 +278,13 @@ struct Database::Private
         runner.run(values, false).finish();
     }
 
-    // After-connect step, then the session, on a connection just opened by this thread.
+    // Serial plans, the after-connect step, then the session, on a connection just opened by
+    // this thread.
     void setUpNew(const QString &name)
     {
+        if (QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.driverName() == QLatin1String("QPSQL"))
+            PostgresConnectionSetup::preferSerialPlans(db);
         if (q->afterConnect) {
             try {
                 q->afterConnect(*q);

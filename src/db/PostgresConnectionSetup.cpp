@@ -62,6 +62,11 @@ void apply(QSqlDatabase &db)
     run(db, QStringLiteral("SET TIME ZONE INTERVAL '%1' HOUR TO MINUTE").arg(offset));
 }
 
+void preferSerialPlans(QSqlDatabase &db)
+{
+    run(db, QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+}
+
 bool connectionLost(QSqlDatabase &db, const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();

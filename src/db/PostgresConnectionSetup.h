@@ -20,6 +20,13 @@ QString serverListOptions(const QString &hosts, const QString &ports);
 // The session's time zone set to the station's.
 void apply(QSqlDatabase &db);
 
+// No parallel plans on a connection this layer opens itself. Its statements read a day or a
+// few rows through an index, many stations on one server: starting worker processes costs
+// more than such a statement (a line's shift totals: 17 ms serial, 60 to 80 ms with two
+// workers on a two-core server) and takes them from the other clients. A host's connection
+// attached to this layer keeps the host's setting.
+void preferSerialPlans(QSqlDatabase &db);
+
 // A failure that means the connection itself is gone: connection exceptions (class 08), the
 // server shutting down or ending the backend (57P01-57P03), or an error with no SQLSTATE at
 // all (the client library's own) after which a trivial statement fails too.

@@ -75,95 +75,103 @@ LoteDoTurno loteDaLinha(Query &q)
 
 } // namespace
 
-ResumoTurno ConsultasTurno::resumo(const Turno &turno) const
+TotaisTurno ConsultasTurno::totais(const Turno &turno, int minutos) const
 {
+    minutos = qBound(1, minutos, 24 * 60);
+    // One row per interval, kind of row and refusal code; the client adds them up. Only a
+    // recorded box's weights count: kg, and the giveaway from its read weight.
+    enum Tipo { Outra = 0, TipoGravada = 1, TipoRecusada = 2, TipoSemEtiqueta = 3 };
     Query q(&m_db);
     preparar(q, turno,
-             QStringLiteral("SELECT SUM(CASE WHEN %1 THEN 1 ELSE 0 END) gravadas,"
-                            " SUM(CASE WHEN %2 THEN 1 ELSE 0 END) recusadas,"
-                            " SUM(CASE WHEN %3 THEN 1 ELSE 0 END) sem_etiqueta,"
-                            " SUM(CASE WHEN %1 THEN le.peso ELSE 0 END) kg,"
-                            " MIN(pa.data_criacao) primeira, MAX(pa.data_criacao) ultima"
+             QStringLiteral("SELECT intervalo, tipo, codigo, MIN(texto) texto, COUNT(*) caixas,"
+                            " SUM(peso) kg, COUNT(peso_lido) padrao, SUM(peso_lido) lidos,"
+                            " SUM(CASE WHEN peso_lido IS NOT NULL THEN peso END) kg_padrao,"
+                            " MIN(data_criacao) primeira, MAX(data_criacao) ultima FROM ("
+                            "SELECT %1 / %2 intervalo,"
+                            " CASE WHEN %3 THEN 1 WHEN %4 THEN 2 WHEN %5 THEN 3 ELSE 0 END tipo,"
+                            " CASE WHEN %4 THEN SUBSTR(pa.mensagem_erro, 1, 10) END codigo,"
+                            " CASE WHEN %4 THEN pa.mensagem_erro END texto,"
+                            " le.peso, le.peso_padrao_real peso_lido, pa.data_criacao"
                             "  FROM torva_pcp.producao_automatica pa"
                             "  LEFT JOIN torva_pcp.lote_entrada le"
                             "    ON le.id_lote_entrada = pa.id_lote_entrada"
-                            " WHERE %4")
+                            " WHERE %6) turno"
+                            " GROUP BY intervalo, tipo, codigo ORDER BY intervalo")
+                 .arg(m_db.dialect().minuteOfDay(QStringLiteral("pa.data_criacao")))
+                 .arg(minutos)
                  .arg(Gravada, Recusada, SemEtiqueta, doTurno(m_db, turno)));
     q.open();
-    ResumoTurno r;
-    if (q.isEmpty())
-        return r;
-    r.gravadas = q.fieldByName(QStringLiteral("gravadas")).asInteger();
-    r.recusadas = q.fieldByName(QStringLiteral("recusadas")).asInteger();
-    r.semEtiqueta = q.fieldByName(QStringLiteral("sem_etiqueta")).asInteger();
-    r.kgGravados = q.fieldByName(QStringLiteral("kg")).asFloat();
-    r.primeira = q.fieldByName(QStringLiteral("primeira")).asDateTime();
-    r.ultima = q.fieldByName(QStringLiteral("ultima")).asDateTime();
-    return r;
+
+    TotaisTurno t;
+    QMap<int, RecusasDoCodigo> porCodigo;
+    for (q.first(); !q.eof(); q.next()) {
+        const int intervalo = q.fieldByName(QStringLiteral("intervalo")).asInteger();
+        const int tipo = q.fieldByName(QStringLiteral("tipo")).asInteger();
+        const int caixas = q.fieldByName(QStringLiteral("caixas")).asInteger();
+        const QDateTime primeira = q.fieldByName(QStringLiteral("primeira")).asDateTime();
+        const QDateTime ultima = q.fieldByName(QStringLiteral("ultima")).asDateTime();
+        if (t.resumo.primeira.isNull() || primeira < t.resumo.primeira)
+            t.resumo.primeira = primeira;
+        if (t.resumo.ultima.isNull() || ultima > t.resumo.ultima)
+            t.resumo.ultima = ultima;
+        if (tipo == Outra)
+            continue;
+        if (tipo == TipoSemEtiqueta) {
+            t.resumo.semEtiqueta += caixas;
+            continue;
+        }
+
+        const int minuto = intervalo * minutos;
+        const QDateTime inicio(turno.dia, QTime(minuto / 60, minuto % 60));
+        if (t.intervalos.isEmpty() || t.intervalos.constLast().inicio != inicio) {
+            CaixasNoIntervalo novo;
+            novo.inicio = inicio;
+            t.intervalos.append(novo);
+        }
+        CaixasNoIntervalo &c = t.intervalos.last();
+        if (tipo == TipoGravada) {
+            const double kg = q.fieldByName(QStringLiteral("kg")).asFloat();
+            c.gravadas += caixas;
+            c.kgGravados += kg;
+            t.resumo.gravadas += caixas;
+            t.resumo.kgGravados += kg;
+            t.sobrepeso.caixas += q.fieldByName(QStringLiteral("padrao")).asInteger();
+            t.sobrepeso.kgLidos += q.fieldByName(QStringLiteral("lidos")).asFloat();
+            t.sobrepeso.kgGravados += q.fieldByName(QStringLiteral("kg_padrao")).asFloat();
+            continue;
+        }
+        c.recusadas += caixas;
+        t.resumo.recusadas += caixas;
+        // Texts that carry details still count as one code; the smallest text names it.
+        const QString texto = q.fieldByName(QStringLiteral("texto")).asString();
+        const int codigo = ErroEstacao::codigoErro(texto);
+        RecusasDoCodigo &r = porCodigo[codigo];
+        if (r.texto.isEmpty() || texto < r.texto)
+            r.texto = texto;
+        r.codigo = codigo;
+        r.quantidade += caixas;
+    }
+    t.recusas = QVector<RecusasDoCodigo>(porCodigo.begin(), porCodigo.end());
+    std::stable_sort(t.recusas.begin(), t.recusas.end(), [](const auto &a, const auto &b) {
+        return a.quantidade > b.quantidade;
+    });
+    return t;
+}
+
+ResumoTurno ConsultasTurno::resumo(const Turno &turno) const
+{
+    return totais(turno).resumo;
 }
 
 QVector<CaixasNoIntervalo> ConsultasTurno::caixasPorIntervalo(const Turno &turno,
                                                               int minutos) const
 {
-    minutos = qBound(1, minutos, 24 * 60);
-    Query q(&m_db);
-    preparar(q, turno,
-             QStringLiteral("SELECT intervalo, SUM(gravada) gravadas, SUM(recusada) recusadas,"
-                            " SUM(kg) kg FROM ("
-                            "SELECT %1 / %2 intervalo,"
-                            " CASE WHEN %3 THEN 1 ELSE 0 END gravada,"
-                            " CASE WHEN %4 THEN 1 ELSE 0 END recusada,"
-                            " CASE WHEN %3 THEN le.peso ELSE 0 END kg"
-                            "  FROM torva_pcp.producao_automatica pa"
-                            "  LEFT JOIN torva_pcp.lote_entrada le"
-                            "    ON le.id_lote_entrada = pa.id_lote_entrada"
-                            " WHERE %5) turno"
-                            " GROUP BY intervalo ORDER BY intervalo")
-                 .arg(m_db.dialect().minuteOfDay(QStringLiteral("pa.data_criacao")))
-                 .arg(minutos)
-                 .arg(Gravada, Recusada, doTurno(m_db, turno)));
-    q.open();
-    QVector<CaixasNoIntervalo> lista;
-    for (q.first(); !q.eof(); q.next()) {
-        CaixasNoIntervalo c;
-        const int minuto = q.fieldByName(QStringLiteral("intervalo")).asInteger() * minutos;
-        c.inicio = QDateTime(turno.dia, QTime(minuto / 60, minuto % 60));
-        c.gravadas = q.fieldByName(QStringLiteral("gravadas")).asInteger();
-        c.recusadas = q.fieldByName(QStringLiteral("recusadas")).asInteger();
-        c.kgGravados = q.fieldByName(QStringLiteral("kg")).asFloat();
-        if (c.gravadas + c.recusadas > 0)
-            lista.append(c);
-    }
-    return lista;
+    return totais(turno, minutos).intervalos;
 }
 
 QVector<RecusasDoCodigo> ConsultasTurno::recusasPorCodigo(const Turno &turno) const
 {
-    // Grouped by the code's part of the text, so texts that carry details still count as one.
-    Query q(&m_db);
-    preparar(q, turno,
-             QStringLiteral("SELECT SUBSTR(pa.mensagem_erro, 1, 10) codigo,"
-                            " MIN(pa.mensagem_erro) texto, COUNT(*) quantidade"
-                            "  FROM torva_pcp.producao_automatica pa"
-                            " WHERE %1 AND %2"
-                            " GROUP BY SUBSTR(pa.mensagem_erro, 1, 10)")
-                 .arg(Recusada, doTurno(m_db, turno)));
-    q.open();
-    QMap<int, RecusasDoCodigo> porCodigo;
-    for (q.first(); !q.eof(); q.next()) {
-        const QString texto = q.fieldByName(QStringLiteral("texto")).asString();
-        const int codigo = ErroEstacao::codigoErro(texto);
-        RecusasDoCodigo &r = porCodigo[codigo];
-        if (r.texto.isEmpty())
-            r.texto = texto;
-        r.codigo = codigo;
-        r.quantidade += q.fieldByName(QStringLiteral("quantidade")).asInteger();
-    }
-    QVector<RecusasDoCodigo> lista(porCodigo.begin(), porCodigo.end());
-    std::stable_sort(lista.begin(), lista.end(), [](const auto &a, const auto &b) {
-        return a.quantidade > b.quantidade;
-    });
-    return lista;
+    return totais(turno).recusas;
 }
 
 qint64 ConsultasTurno::itemAtual(const Turno &turno) const
@@ -279,23 +287,7 @@ HistogramaPesos ConsultasTurno::histograma(const PesosDoItem &pesos, int faixas)
 
 Sobrepeso ConsultasTurno::sobrepeso(const Turno &turno) const
 {
-    Query q(&m_db);
-    preparar(q, turno,
-             QStringLiteral("SELECT COUNT(*) caixas, SUM(le.peso_padrao_real) lidos,"
-                            " SUM(le.peso) gravados"
-                            "  FROM torva_pcp.producao_automatica pa"
-                            "  JOIN torva_pcp.lote_entrada le"
-                            "    ON le.id_lote_entrada = pa.id_lote_entrada"
-                            " WHERE %1 AND %2 AND le.peso_padrao_real IS NOT NULL")
-                 .arg(Gravada, doTurno(m_db, turno)));
-    q.open();
-    Sobrepeso s;
-    if (q.isEmpty())
-        return s;
-    s.caixas = q.fieldByName(QStringLiteral("caixas")).asInteger();
-    s.kgLidos = q.fieldByName(QStringLiteral("lidos")).asFloat();
-    s.kgGravados = q.fieldByName(QStringLiteral("gravados")).asFloat();
-    return s;
+    return totais(turno).sobrepeso;
 }
 
 QVector<LoteDoTurno> ConsultasTurno::lotes(const Turno &turno) const
@@ -344,10 +336,15 @@ LoteDoTurno ConsultasTurno::loteAtual(const Turno &turno) const
 
 QVector<HoraDoTurno> ConsultasTurno::porHora(const Turno &turno) const
 {
-    QVector<HoraDoTurno> horas;
-    for (const CaixasNoIntervalo &c : caixasPorIntervalo(turno, 60))
-        horas.append({c.inicio.time().hour(), c.gravadas, c.recusadas, c.kgGravados});
-    return horas;
+    return horas(caixasPorIntervalo(turno, 60));
+}
+
+QVector<HoraDoTurno> ConsultasTurno::horas(const QVector<CaixasNoIntervalo> &deUmaHora)
+{
+    QVector<HoraDoTurno> lista;
+    for (const CaixasNoIntervalo &c : deUmaHora)
+        lista.append({c.inicio.time().hour(), c.gravadas, c.recusadas, c.kgGravados});
+    return lista;
 }
 
 QVector<CaixaDoTurno> ConsultasTurno::ultimasCaixas(const Turno &turno, int quantas) const

@@ -123,6 +123,16 @@ struct CaixaDoTurno
     int codigoErro = -1;         // -1 for a recorded box
 };
 
+// Every total of a shift, read in one pass over its log rows: the panel, the report and the
+// board each need several of them, and each pass joins every box of the day to its lot entry.
+struct TotaisTurno
+{
+    ResumoTurno resumo;
+    QVector<CaixasNoIntervalo> intervalos;   // every interval with a box, in time order
+    QVector<RecusasDoCodigo> recusas;        // largest first
+    Sobrepeso sobrepeso;
+};
+
 // The statements behind every view of a shift. Each reads the day's rows through the log's
 // date index (a half-open range on the bare column) and aggregates on the server, so a plant
 // with years of history pays for the day only. Every method throws DbError on failure.
@@ -131,6 +141,9 @@ class ConsultasTurno
 public:
     explicit ConsultasTurno(Database &db) : m_db(db) {}
 
+    // Intervals of minutos (10 by default) and every total, in one statement.
+    TotaisTurno totais(const Turno &turno, int minutos = 10) const;
+    // One figure of totais(), for a caller that needs no other.
     ResumoTurno resumo(const Turno &turno) const;
     // Every interval of the day with at least one box, in time order.
     QVector<CaixasNoIntervalo> caixasPorIntervalo(const Turno &turno, int minutos = 10) const;
@@ -144,6 +157,8 @@ public:
     // The lot the line's newest recorded box went into; idLote 0 when none.
     LoteDoTurno loteAtual(const Turno &turno) const;
     QVector<HoraDoTurno> porHora(const Turno &turno) const;
+    // Intervals of 60 minutes as hours of the day.
+    static QVector<HoraDoTurno> horas(const QVector<CaixasNoIntervalo> &deUmaHora);
     QVector<CaixaDoTurno> ultimasCaixas(const Turno &turno, int quantas = 50) const;
 
 private:

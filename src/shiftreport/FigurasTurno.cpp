@@ -33,10 +33,11 @@ FigurasTurno FigurasTurno::ler(Database &db, const Turno &turno)
         throw std::runtime_error(mensagem.arg(turno.idLinha).toStdString());
     }
     const ConsultasTurno consultas(db);
-    f.resumo = consultas.resumo(turno);
-    f.recusas = consultas.recusasPorCodigo(turno);
-    f.sobrepeso = consultas.sobrepeso(turno);
+    const TotaisTurno totais = consultas.totais(turno, 60);
+    f.resumo = totais.resumo;
+    f.recusas = totais.recusas;
+    f.sobrepeso = totais.sobrepeso;
+    f.horas = ConsultasTurno::horas(totais.intervalos);
     f.lotes = consultas.lotes(turno);
-    f.horas = consultas.porHora(turno);
     return f;
 }

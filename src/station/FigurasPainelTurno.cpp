@@ -5,15 +5,15 @@ FigurasPainelTurno FigurasPainelTurno::ler(Database &db, const Turno &turno)
     const ConsultasTurno consultas(db);
     FigurasPainelTurno f;
     f.turno = turno;
-    f.resumo = consultas.resumo(turno);
-    f.intervalos = preencherIntervalos(consultas.caixasPorIntervalo(turno, MinutosIntervalo),
-                                       MinutosIntervalo);
-    f.recusas = consultas.recusasPorCodigo(turno);
+    const TotaisTurno totais = consultas.totais(turno, MinutosIntervalo);
+    f.resumo = totais.resumo;
+    f.intervalos = preencherIntervalos(totais.intervalos, MinutosIntervalo);
+    f.recusas = totais.recusas;
+    f.sobrepeso = totais.sobrepeso;
     if (const qint64 item = consultas.itemAtual(turno)) {
         f.pesos = consultas.pesosDoItem(turno, item);
         f.histograma = ConsultasTurno::histograma(f.pesos);
     }
-    f.sobrepeso = consultas.sobrepeso(turno);
     f.lote = consultas.loteAtual(turno);
     return f;
 }

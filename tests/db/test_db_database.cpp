@@ -193,6 +193,38 @@ private slots:
         QSqlDatabase::removeDatabase("host_conn");
     }
 
+    // A parallel plan's workers cost a station's short statements more than they save; a
+    // host's own connection keeps the host's setting.
+    void ownConnectionsPlanSeriallyHostsKeepTheirs()
+    {
+        if (TestDatabase::backend() != Dialect::Kind::PostgreSQL)
+            QSKIP("PostgreSQL only");
+        auto setting = [](Database &d) {
+            Query q(&d);
+            q.setSql("SELECT current_setting('max_parallel_workers_per_gather')");
+            q.open();
+            return q.field(0).asString();
+        };
+        QString mine, worker, host;
+        TORVA_VERIFY_DB(mine = setting(db()));
+        TORVA_VERIFY_DB(onWorker([&] {
+            worker = setting(db());
+            return 0;
+        }));
+        QSqlDatabase hostConnection = m_db->openHostConnection("host_serial");
+        {
+            Database attached("AnexadaSerial");
+            TORVA_VERIFY_DB(attached.attach(hostConnection));
+            TORVA_VERIFY_DB(host = setting(attached));
+            attached.detach();
+        }
+        hostConnection = QSqlDatabase();
+        QSqlDatabase::removeDatabase("host_serial");
+        QCOMPARE(mine, QString("0"));
+        QCOMPARE(worker, QString("0"));
+        QVERIFY2(host != "0", qPrintable(host));
+    }
+
     void sqliteSchemasAreAttachedFiles()
     {
         if (TestDatabase::backend() != Dialect::Kind::SQLite)

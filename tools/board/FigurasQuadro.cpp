@@ -61,8 +61,9 @@ QJsonObject FigurasQuadro::planta() const
     QJsonArray tiles;
     for (const LinhaDoQuadro &l : quadro.linhas(m_empresa)) {
         const Turno turno{l.idLinha, dia};
-        const ResumoTurno resumo = turnos.resumo(turno);
-        const Sobrepeso sobra = turnos.sobrepeso(turno);
+        const TotaisTurno totais = turnos.totais(turno);
+        const ResumoTurno &resumo = totais.resumo;
+        const Sobrepeso &sobra = totais.sobrepeso;
         const AtividadeDaLinha a = atividades.value(l.idLinha);
         const UltimaHora h = hora.value(l.idLinha);
         const int tratadas = resumo.gravadas + resumo.recusadas;
@@ -79,7 +80,7 @@ QJsonObject FigurasQuadro::planta() const
             {QStringLiteral("taxaRecusa"), tratadas > 0 ? 100.0 * resumo.recusadas / tratadas : 0},
             {QStringLiteral("caixasHora"), h.caixas},
             {QStringLiteral("kgHora"), h.kg},
-            {QStringLiteral("recusasTop"), recusas(turnos.recusasPorCodigo(turno), 3)},
+            {QStringLiteral("recusasTop"), recusas(totais.recusas, 3)},
             {QStringLiteral("sobrepeso"),
              QJsonObject{{QStringLiteral("caixas"), sobra.caixas},
                          {QStringLiteral("kg"), sobra.kgDados()},
