@@ -149,7 +149,9 @@ QList<PlanReader::FullScan> PlanReader::sqliteScans(const TracedStatement &state
     if (!q.exec())
         throw DbError(q.lastError().text(), statement.text);
     const QHash<QString, QString> names = aliases(statement.text, m_watched);
-    static const QRegularExpression scan(QStringLiteral("^SCAN (?:TABLE )?(?:\\w+\\.)?(\\w+)"));
+    // A Bloom filter is built by reading its table whole, before the join it speeds up.
+    static const QRegularExpression scan(
+        QStringLiteral("^(?:SCAN|BLOOM FILTER ON) (?:TABLE )?(?:\\w+\\.)?(\\w+)"));
     QList<FullScan> scans;
     while (q.next()) {
         const QString detail = q.value(3).toString();

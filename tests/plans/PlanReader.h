@@ -14,7 +14,8 @@
 // PostgreSQL: EXPLAIN with sequential scans priced out of reach, so that a sequential scan
 // left in the plan means no index can serve the filter, however small the test's tables are;
 // an index scan without an index condition (a walk over the whole index) counts as well.
-// SQLite: EXPLAIN QUERY PLAN; any SCAN of a watched table (bare, or over an index) counts.
+// SQLite: EXPLAIN QUERY PLAN; any SCAN of a watched table (bare, or over an index) counts, and
+// so does a Bloom filter on one (built by reading the table whole).
 class PlanReader
 {
 public:
