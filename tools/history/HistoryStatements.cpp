@@ -98,9 +98,11 @@ QString HistoryStatements::numbers(const QString &count) const
 
 QStringList HistoryStatements::prepare(qint64 count) const
 {
-    // Compiling the statements' expressions costs more than running them.
+    // Compiling the statements' expressions costs more than running them; the indexes made
+    // again at the end sort in memory rather than in temporary files.
     if (m_dialect.isPostgreSQL())
-        return {QStringLiteral("SET jit = off")};
+        return {QStringLiteral("SET jit = off"),
+                QStringLiteral("SET maintenance_work_mem = '256MB'")};
     // A chunk's pages stay in memory until it commits instead of spilling (with a journal
     // flush each time) on the way.
     return {QStringLiteral("PRAGMA torva_pcp.cache_size = -262144"),
@@ -132,7 +134,7 @@ QStringList HistoryStatements::finish() const
     const QStringList tables = HistoryStatements::tables();
     if (m_dialect.isPostgreSQL())
         return {QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")),
-                QStringLiteral("RESET jit")};
+                QStringLiteral("RESET jit"), QStringLiteral("RESET maintenance_work_mem")};
     // A sample of each index is enough for the planner and keeps this quick on big tables.
     QStringList s{QStringLiteral("PRAGMA torva_pcp.cache_size = -2000"),
                   QStringLiteral("PRAGMA torva_pec.cache_size = -2000"),
