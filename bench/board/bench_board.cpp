@@ -14,7 +14,6 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "shift/ConsultasTurno.h"
-#include "host/serverobjects/SchemaInstaller.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -204,15 +203,9 @@ double cycleP50(Database &db, qint64 first, int count, const QString &port)
 
 void runBackend(const QString &backend, const Options &o, const QString &port)
 {
-    BenchDatabase bench(QStringLiteral("bench_board"), [](Database &d) {
-        SchemaInstaller::install(d);
-        SchemaInstaller::loadDemo(d);
-    });
-    if (!bench.use(backend == QLatin1String("postgres") ? 1 : 0)) {
-        std::fprintf(stderr, "bench_board: %s is not configured ($TORVA_TEST_PG): skipped\n",
-                     qPrintable(backend));
+    BenchDatabase bench(QStringLiteral("bench_board"), BenchDatabase::installDemoPlant);
+    if (!bench.useBackend(backend))
         return;
-    }
     Database &db = *bench;
     addLines(db);
     std::fprintf(stderr, "%s: filling %lld boxes of history over %d lines...\n",

@@ -23,7 +23,6 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/StatementTrace.h"
-#include "host/serverobjects/SchemaInstaller.h"
 #include "station/ConsultasEstacao.h"
 
 #include <QApplication>
@@ -87,6 +86,11 @@ struct Shift
     int window = 0;
     double first = 0; // boxes a second
     double last = 0;
+    double statementsFirst = 0; // statement ms a box in the first and in the last window
+    double statementsLast = 0;
+    double labelFirst = 0; // the label job's ms a box, first and last window
+    double labelLast = 0;
+    QVector<QPair<double, QString>> grown; // ms a box more in the last window, statement
 };
 
 using StationCycle::percentile;
@@ -158,24 +162,75 @@ double gridRefreshMs(Database &db)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+QHash<QString, qint64> statementTimes()
+{
+    QMutexLocker lock(&g_byTextMutex);
+    return g_byText;
+}
+
+// The statements whose time a box grew most from the shift's first window to its last: the
+// ones that read more as the day's rows pile up.
+QVector<QPair<double, QString>> grownStatements(const QHash<QString, qint64> &first,
+                                                const QHash<QString, qint64> &beforeLast,
+                                                const QHash<QString, qint64> &end, int window)
+{
+    QVector<QPair<double, QString>> all;
+    for (auto it = end.begin(); it != end.end(); ++it) {
+        const qint64 last = it.value() - beforeLast.value(it.key());
+        const double grown = double(last - first.value(it.key())) / 1e6 / std::max(1, window);
+        all.append({grown, it.key()});
+    }
+    std::sort(all.begin(), all.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    return all.mid(0, 3);
+}
+
 Shift paceOverShift(const QString &backend, Database &db, int boxes, const QString &port)
 {
-    std::vector<double> statementMs;
-    double perBox = 0;
-    const StationCycle::Result r = runBoxes(db, boxes, port, statementMs, perBox);
-    if (!r.failure.isEmpty())
-        throw DbError(QStringLiteral("shift: ") + r.failure);
     Shift s;
     s.backend = backend;
     s.boxes = boxes;
     s.window = std::min(1000, boxes / 2);
+    std::vector<double> statementMs(size_t(boxes), 0);
+    QHash<QString, qint64> first, beforeLast;
+    {
+        QMutexLocker lock(&g_byTextMutex);
+        g_byText.clear();
+    }
+    const StationCycle::Result r = StationCycle::run(
+        db, FirstPreLabel, boxes, port, [&](int box, bool starting) {
+            if (!starting) {
+                g_inBox = false;
+                statementMs[size_t(box)] = double(g_nanoseconds.load()) / 1e6;
+                return;
+            }
+            if (box == s.window)
+                first = statementTimes();
+            if (box == boxes - s.window)
+                beforeLast = statementTimes();
+            g_nanoseconds = 0;
+            g_statements = 0;
+            g_inBox = true;
+        });
+    if (!r.failure.isEmpty())
+        throw DbError(QStringLiteral("shift: ") + r.failure);
     const auto pace = [&](size_t from) {
         const double ms = std::accumulate(r.cycleMs.begin() + long(from),
                                           r.cycleMs.begin() + long(from) + s.window, 0.0);
         return ms > 0 ? 1000.0 * s.window / ms : 0;
     };
+    const auto average = [&](const std::vector<double> &ms, size_t from) {
+        return std::accumulate(ms.begin() + long(from), ms.begin() + long(from) + s.window, 0.0)
+               / s.window;
+    };
     s.first = pace(0);
     s.last = pace(r.cycleMs.size() - size_t(s.window));
+    const size_t lastWindow = r.cycleMs.size() - size_t(s.window);
+    s.statementsFirst = average(statementMs, 0);
+    s.statementsLast = average(statementMs, lastWindow);
+    s.labelFirst = average(r.labelMs, 0);
+    s.labelLast = average(r.labelMs, lastWindow);
+    s.grown = grownStatements(first, beforeLast, statementTimes(), s.window);
     clearRun(db, boxes);
     return s;
 }
@@ -224,15 +279,9 @@ QVector<QPair<double, QString>> slowestStatements(int boxes)
 void runBackend(const QString &backend, const HistoryBenchOptions &o, const QString &port,
                 QVector<Shift> &shifts)
 {
-    BenchDatabase bench(QStringLiteral("bench_history"), [](Database &d) {
-        SchemaInstaller::install(d);
-        SchemaInstaller::loadDemo(d);
-    });
-    if (!bench.use(backend == QLatin1String("postgres") ? 1 : 0)) {
-        std::fprintf(stderr, "bench_history: %s is not configured ($TORVA_TEST_PG): skipped\n",
-                     qPrintable(backend));
+    BenchDatabase bench(QStringLiteral("bench_history"), BenchDatabase::installDemoPlant);
+    if (!bench.useBackend(backend))
         return;
-    }
     Database &db = *bench;
     QVector<Level> levels;
     StationCycle::addPreLabels(db, FirstPreLabel, std::max(o.boxes, o.shift));
@@ -274,11 +323,18 @@ void runBackend(const QString &backend, const HistoryBenchOptions &o, const QStr
 
 void printShifts(const QVector<Shift> &shifts)
 {
-    for (const Shift &s : shifts)
+    for (const Shift &s : shifts) {
         std::printf("\nShift of %d boxes on one day (%s, empty plant): first %d boxes %.0f"
                     " boxes/s, last %d %.0f boxes/s (last/first %.2f)\n",
                     s.boxes, qPrintable(s.backend), s.window, s.first, s.window, s.last,
                     s.first > 0 ? s.last / s.first : 0);
+        std::printf("  a box: cycle %.3f -> %.3f ms, statements %.3f -> %.3f ms, label %.3f ->"
+                    " %.3f ms; statements grown most:\n",
+                    1000.0 / s.first, 1000.0 / s.last, s.statementsFirst, s.statementsLast,
+                    s.labelFirst, s.labelLast);
+        for (const auto &[ms, text] : s.grown)
+            std::printf("    %+8.3f ms a box  %s\n", ms, qPrintable(text.left(150)));
+    }
 }
 
 } // namespace

@@ -19,7 +19,6 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "host/serverobjects/SchemaInstaller.h"
 #include "host/serverobjects/ServerObjects.h"
 #include "shift/ConsultasTurno.h"
 #include "shiftreport/RelatorioTurno.h"
@@ -125,15 +124,9 @@ void printLevel(const Level &l, const Level &base)
 
 void runBackend(const QString &backend, const ShiftBenchOptions &o, const QString &pdf)
 {
-    BenchDatabase bench(QStringLiteral("bench_shift"), [](Database &d) {
-        SchemaInstaller::install(d);
-        SchemaInstaller::loadDemo(d);
-    });
-    if (!bench.use(backend == QLatin1String("postgres") ? 1 : 0)) {
-        std::fprintf(stderr, "bench_shift: %s is not configured ($TORVA_TEST_PG): skipped\n",
-                     qPrintable(backend));
+    BenchDatabase bench(QStringLiteral("bench_shift"), BenchDatabase::installDemoPlant);
+    if (!bench.useBackend(backend))
         return;
-    }
     Database &db = *bench;
     const HistoryPlant plant = HistoryPlant::read(db);
     if (plant.lines.isEmpty())

@@ -1,12 +1,14 @@
 #include "BenchDatabase.h"
 
 #include "db/DbError.h"
+#include "host/serverobjects/SchemaInstaller.h"
 
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+#include <cstdio>
 
 namespace {
 
@@ -72,6 +74,21 @@ bool BenchDatabase::use(int backend)
     m_fill(*m_db);
     m_current = backend;
     return true;
+}
+
+bool BenchDatabase::useBackend(const QString &backend)
+{
+    if (use(backend == QLatin1String("postgres") ? 1 : 0))
+        return true;
+    std::fprintf(stderr, "%s: %s is not configured ($TORVA_TEST_PG): skipped\n",
+                 qPrintable(m_prefix), qPrintable(backend));
+    return false;
+}
+
+void BenchDatabase::installDemoPlant(Database &d)
+{
+    SchemaInstaller::install(d);
+    SchemaInstaller::loadDemo(d);
 }
 
 bool BenchDatabase::useFor(benchmark::State &state)

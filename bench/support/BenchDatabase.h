@@ -18,6 +18,11 @@ public:
 
     // 0 SQLite, 1 PostgreSQL; false when no PostgreSQL server is configured.
     bool use(int backend);
+    // use() by name ("sqlite" or "postgres"); false, having said on stderr that the backend
+    // is skipped, when it is not configured.
+    bool useBackend(const QString &backend);
+    // A fill: the schema and the demo plant.
+    static void installDemoPlant(Database &d);
     // The backend of the benchmark's argument; false (the benchmark marked skipped) when it
     // is not configured.
     bool useFor(benchmark::State &state);

@@ -4,7 +4,6 @@
 #include "LinhaDeComando.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <climits>
 
@@ -56,17 +55,8 @@ OpcoesRelatorio OpcoesRelatorio::ler(const QStringList &argumentos)
             return o;
         }
     }
-    QString senhaIgnorada;
-    o.parametrosConexao =
-        HostOptions::paramsForUrl(p.value(QStringLiteral("db")), &senhaIgnorada, &o.erro);
-    if (o.parametrosConexao.isEmpty())
+    if (!HostOptions::connectionOptions(p, o.parametrosConexao, o.arquivoSenha, &o.erro))
         return o;
-    if (p.isSet(QStringLiteral("password-file"))) {
-        o.arquivoSenha = QFileInfo(p.value(QStringLiteral("password-file"))).absoluteFilePath();
-        o.erro = HostOptions::passwordFileProblem(o.arquivoSenha);
-        if (!o.erro.isEmpty())
-            return o;
-    }
     if (!LinhaDeComando::lerInteiro(p.value(QStringLiteral("line")), 0, INT_MAX, o.linha)) {
         o.erro = LinhaDeComando::foraDaFaixa(QStringLiteral("line"), 0, INT_MAX,
                                              p.value(QStringLiteral("line")));
