@@ -61,6 +61,7 @@ private slots:
     void addsToAnEarlierHistory();
     void stationKeysClearOfHistory();
     void indexesAsBefore();
+    void aFailedDayLeavesNoHalfBox();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -299,6 +300,35 @@ void TestHistoryFill::stationKeysClearOfHistory()
                                   " WHERE numero_caixa = :n"),
                    {{QStringLiteral("n"), ciclo.ultimoNumeroCaixa}}),
              qint64(1));
+}
+
+// A day that cannot be written (a lot entry key already taken, in the middle of the fill's
+// block) fails the fill; no writer leaves a box without its log row, and the indexes are back.
+void TestHistoryFill::aFailedDayLeavesNoHalfBox()
+{
+    if (!m_db)
+        QSKIP("no database");
+    Database &db = m_db->database();
+    const QString withoutLog = QStringLiteral(
+        "SELECT COUNT(*) FROM torva_pcp.lote_entrada le"
+        " WHERE NOT EXISTS (SELECT 1 FROM torva_pcp.producao_automatica pa"
+        "                    WHERE pa.id_lote_entrada = le.id_lote_entrada)");
+    qint64 before = 0, blocker = 0;
+    TORVA_VERIFY_DB(before = count(withoutLog));
+    TORVA_VERIFY_DB(blocker = count(db.dialect().nextValueSql(
+                                  QStringLiteral("torva_pcp.sq_lote_entrada")))
+                              + 1000);
+    TORVA_VERIFY_DB(exec(QStringLiteral("INSERT INTO torva_pcp.lote_entrada"
+                                        " (id_lote_entrada, numero_caixa) VALUES (:id, 'x')"),
+                         {{QStringLiteral("id"), blocker}}));
+    HistoryOptions o;
+    o.boxes = 2000;
+    o.days = 8;
+    o.lastDay = QDate::currentDate().addDays(-40);
+    o.indexes = HistoryOptions::Indexes::SetAside;
+    QVERIFY_THROWS_EXCEPTION(DbError, HistoryFill::fill(db, o));
+    QCOMPARE(count(withoutLog), before + 1); // the blocker alone
+    QCOMPARE(indexes(), m_indexes);
 }
 
 QTEST_MAIN(TestHistoryFill)

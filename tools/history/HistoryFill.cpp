@@ -1,5 +1,7 @@
 #include "HistoryFill.h"
 
+#include "HistoryConnections.h"
+#include "HistoryDayWriters.h"
 #include "HistoryIndexes.h"
 #include "HistoryKeys.h"
 #include "HistoryPlan.h"
@@ -64,25 +66,6 @@ QMap<QDate, int> lotSequences(Database &db, const QDate &from, const QDate &to)
     return m;
 }
 
-void add(HistoryCounts &c, HistoryStatements::Table t, qint64 rows)
-{
-    using T = HistoryStatements::Table;
-    switch (t) {
-    case T::Orders: c.orders += rows; break;
-    case T::Items: c.items += rows; break;
-    case T::PreLabels: c.preLabels += rows; break;
-    case T::Samples: c.samples += rows; c.preLabels += rows; break;
-    case T::Lots: c.lots += rows; break;
-    case T::LotEntries: break;
-    case T::Records: c.boxes += rows; break;
-    case T::Refusals:
-    case T::SampleRefusals: c.refused += rows; break;
-    case T::SlaughterLots: break;
-    case T::Carcasses: c.carcasses += rows; break;
-    case T::Deboning: c.deboningWeighings += rows; break;
-    }
-}
-
 } // namespace
 
 HistoryCounts HistoryFill::fill(Database &db, const HistoryOptions &options,
@@ -118,8 +101,6 @@ HistoryCounts HistoryFill::fill(Database &db, const HistoryOptions &options,
     qint64 largestDay = plant.lines.size() * plant.products.size() * 3;
     for (const HistoryPlan::Day &d : plan.days())
         largestDay = std::max({largestDay, d.boxes, d.lots * plan.samplesPerLot()});
-    for (const QString &sql : statements.prepare(largestDay))
-        exec(q, sql);
 
     const bool setAside = options.indexes == HistoryOptions::Indexes::SetAside
                           || (options.indexes == HistoryOptions::Indexes::Auto
@@ -127,44 +108,25 @@ HistoryCounts HistoryFill::fill(Database &db, const HistoryOptions &options,
     HistoryIndexes indexes = setAside
                                  ? HistoryIndexes::setAside(db, HistoryStatements::tables())
                                  : HistoryIndexes();
+    // SQLite takes one writer at a time; a PostgreSQL server gives each its own process.
+    const int writers = db.dialect().isPostgreSQL() ? 2 : 1;
     try {
-        fillDays(db, q, plan, statements, counts, progress);
+        counts = HistoryDayWriters::write(db, plan, statements, largestDay, writers,
+                                          ChunkBoxes, progress);
     } catch (...) {
         // The days written so far keep their indexes; the error in hand is the one to tell.
         try {
-            indexes.restore(db);
+            indexes.restore(db, writers);
         } catch (const std::exception &) {
         }
         throw;
     }
-    indexes.restore(db);
-    for (const QString &sql : statements.finish())
-        exec(q, sql);
+    indexes.restore(db, writers);
+    if (db.dialect().isPostgreSQL())
+        HistoryConnections::runEach(db, writers, statements.finish());
+    else
+        for (const QString &sql : statements.finish())
+            exec(q, sql);
     counts.seconds = double(clock.nsecsElapsed()) / 1e9;
     return counts;
-}
-
-void HistoryFill::fillDays(Database &db, QSqlQuery &q, const HistoryPlan &plan,
-                           const HistoryStatements &statements, HistoryCounts &counts,
-                           const Progress &progress)
-{
-    int day = 0;
-    while (day < plan.days().size()) {
-        qint64 chunk = 0;
-        db.startTransaction();
-        try {
-            do {
-                for (const HistoryStatements::Statement &s : statements.day(day))
-                    add(counts, s.table, exec(q, s.sql));
-                chunk += plan.days().at(day).boxes;
-                ++day;
-            } while (day < plan.days().size() && chunk < ChunkBoxes);
-            db.commit();
-        } catch (...) {
-            db.rollback();
-            throw;
-        }
-        if (progress)
-            progress(counts.boxes, plan.boxes());
-    }
 }

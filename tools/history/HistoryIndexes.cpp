@@ -1,9 +1,12 @@
 #include "HistoryIndexes.h"
 
+#include "HistoryConnections.h"
+
 #include "db/Database.h"
 #include "db/DbError.h"
 
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -59,15 +62,18 @@ HistoryIndexes HistoryIndexes::setAside(Database &db, const QStringList &tables)
     return set;
 }
 
-void HistoryIndexes::restore(Database &db)
+void HistoryIndexes::restore(Database &db, int connections)
 {
     if (m_definitions.isEmpty())
         return;
+    static const QRegularExpression create(QStringLiteral("^CREATE INDEX "));
+    QStringList statements;
+    for (const auto &[name, definition] : std::as_const(m_definitions))
+        statements << QString(definition).replace(create,
+                                                   QStringLiteral("CREATE INDEX IF NOT EXISTS "));
     // Index builds sort in memory when they may; the session's default is small.
-    run(db, QStringLiteral("SET maintenance_work_mem = '256MB'"));
-    while (!m_definitions.isEmpty()) {
-        run(db, m_definitions.constFirst().second);
-        m_definitions.removeFirst();
-    }
-    run(db, QStringLiteral("RESET maintenance_work_mem"));
+    HistoryConnections::runEach(db, connections, statements,
+                                {QStringLiteral("SET maintenance_work_mem = '256MB'")},
+                                {QStringLiteral("RESET maintenance_work_mem")});
+    m_definitions.clear();
 }

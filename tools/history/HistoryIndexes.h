@@ -20,8 +20,9 @@ public:
 
     // Drops the plain secondary indexes of the tables and remembers them.
     static HistoryIndexes setAside(Database &db, const QStringList &tables);
-    // Makes the indexes set aside again; throws DbError naming the index that failed.
-    void restore(Database &db);
+    // Makes the indexes set aside again, on that many connections at once; throws DbError
+    // naming the index that failed. Again after a failure makes the ones still missing.
+    void restore(Database &db, int connections = 1);
     bool empty() const { return m_definitions.isEmpty(); }
 
 private:

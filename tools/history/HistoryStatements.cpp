@@ -98,11 +98,9 @@ QString HistoryStatements::numbers(const QString &count) const
 
 QStringList HistoryStatements::prepare(qint64 count) const
 {
-    // Compiling the statements' expressions costs more than running them; the indexes made
-    // again at the end sort in memory rather than in temporary files.
+    // Compiling the statements' expressions costs more than running them.
     if (m_dialect.isPostgreSQL())
-        return {QStringLiteral("SET jit = off"),
-                QStringLiteral("SET maintenance_work_mem = '256MB'")};
+        return {QStringLiteral("SET jit = off")};
     // A chunk's pages stay in memory until it commits instead of spilling (with a journal
     // flush each time) on the way.
     return {QStringLiteral("PRAGMA torva_pcp.cache_size = -262144"),
@@ -116,6 +114,14 @@ QStringList HistoryStatements::prepare(qint64 count) const
                            "                          WHERE j + 1 < %1)"
                            " SELECT j FROM s WHERE j < %1")
                 .arg(std::max<qint64>(1, count))};
+}
+
+QStringList HistoryStatements::endSession() const
+{
+    if (m_dialect.isPostgreSQL())
+        return {QStringLiteral("RESET jit")};
+    return {QStringLiteral("PRAGMA torva_pcp.cache_size = -2000"),
+            QStringLiteral("PRAGMA torva_pec.cache_size = -2000")};
 }
 
 QStringList HistoryStatements::tables()
@@ -132,13 +138,11 @@ QStringList HistoryStatements::tables()
 QStringList HistoryStatements::finish() const
 {
     const QStringList tables = HistoryStatements::tables();
-    if (m_dialect.isPostgreSQL())
-        return {QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")),
-                QStringLiteral("RESET jit"), QStringLiteral("RESET maintenance_work_mem")};
-    // A sample of each index is enough for the planner and keeps this quick on big tables.
-    QStringList s{QStringLiteral("PRAGMA torva_pcp.cache_size = -2000"),
-                  QStringLiteral("PRAGMA torva_pec.cache_size = -2000"),
-                  QStringLiteral("PRAGMA analysis_limit = 1000")};
+    // SQLite: a sample of each index is enough for the planner and keeps this quick on big
+    // tables.
+    QStringList s;
+    if (m_dialect.isSQLite())
+        s << QStringLiteral("PRAGMA analysis_limit = 1000");
     for (const QString &t : tables)
         s << QStringLiteral("ANALYZE ") + t;
     return s;

@@ -22,9 +22,11 @@ public:
     HistoryStatements(const Dialect &dialect, const HistoryPlant &plant,
                       const HistoryPlan &plan, const HistoryKeys &keys, quint32 seed);
 
-    // Before the first day: the session set for writing much at once, and SQLite's table of
-    // numbers up to count.
+    // On each writer's connection before its first day: the session set for writing much at
+    // once, and SQLite's table of numbers up to count.
     QStringList prepare(qint64 count) const;
+    // On each writer's connection after its last day: the session as it was.
+    QStringList endSession() const;
     // One day, in the order the statements must run. Each statement is tagged with the count
     // it adds to (see Table).
     enum class Table {
@@ -37,7 +39,8 @@ public:
         QString sql;
     };
     QVector<Statement> day(int index) const;
-    // After the last day: planner statistics for the tables written, the session as it was.
+    // After the last day: planner statistics for the tables written (on PostgreSQL a
+    // statement a table, which may run on connections of their own).
     QStringList finish() const;
     // The tables a fill writes to.
     static QStringList tables();
