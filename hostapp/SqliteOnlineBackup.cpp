@@ -123,9 +123,17 @@ QStringList SqliteOnlineBackup::copy(const QString &mainFile, const QString &fol
     for (qsizetype i = 1; i < files.size(); ++i) {
         QString path = files[i].second;
         path.replace(QLatin1Char('\''), QStringLiteral("''"));
-        if (exec(source.handle, QStringLiteral("ATTACH DATABASE '%1' AS %2")
-                                    .arg(path, files[i].first))
-            != SQLITE_OK)
+        // Attaching reads the file's schema: a writer in the middle of its commit makes it
+        // busy for a moment. No busy timeout here (see holdEveryFile): try again instead.
+        const QString attach =
+            QStringLiteral("ATTACH DATABASE '%1' AS %2").arg(path, files[i].first);
+        int rc = exec(source.handle, attach);
+        for (int attempt = 1; (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && attempt < 500;
+             ++attempt) {
+            QThread::msleep(20);
+            rc = exec(source.handle, attach);
+        }
+        if (rc != SQLITE_OK)
             throw DbError(QStringLiteral("cannot attach %1: %2")
                               .arg(files[i].second, messageOf(source.handle)));
         schemas << files[i].first;
