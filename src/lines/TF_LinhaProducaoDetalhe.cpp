@@ -98,7 +98,12 @@ EditPesquisa *TF_LinhaProducaoDetalhe::pesquisa(const QString &nome, const QStri
     else
         cp->descricao->hide();
     TDBEdit *edit = cp->edit;
-    cp->edit->OnExit = [edit, sair](QWidget *) {
+    cp->edit->OnExit = [this, edit, sair](QWidget *) {
+        // Focus leaves the field after the line was saved or cancelled too (the window
+        // closing): nothing was typed since, and filling in a description then would write
+        // into a record no longer being edited, an error shown after a good save.
+        if (m_linha.state() == Query::State::Browse)
+            return;
         if (sair && !sair() && edit->isEnabled())
             QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
     };

@@ -41,6 +41,19 @@ private:
                 poll();
                 return;
             }
+            // As for a person, the window is active before anything is done in it: until the
+            // platform makes it so, setFocus() moves no focus and no field's exit check runs.
+            // How long that takes depends on the machine's load, so it is waited for.
+            if (!w->isActiveWindow()) {
+                w->activateWindow();
+                if (++m_waits > 2000) {
+                    m_actions.clear();
+                    m_timedOut = true;
+                    return;
+                }
+                poll();
+                return;
+            }
             m_waits = 0;
             m_last = w;
             // The same window may come back for the next action once it has closed.
