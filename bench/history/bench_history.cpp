@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -107,9 +108,11 @@ void exec(Database &db, const QString &sql)
     q.execSQL();
 }
 
-// Boxes through the real cycle, each with the time of its statements.
+// Boxes through the real cycle, each with the time of its statements. beforeBox(i) comes
+// just before box i is handed in.
 StationCycle::Result runBoxes(Database &db, int count, const QString &port,
-                              std::vector<double> &statementMs, double &statementsPerBox)
+                              std::vector<double> &statementMs, double &statementsPerBox,
+                              const std::function<void(int box)> &beforeBox = {})
 {
     statementMs.assign(size_t(count), 0);
     {
@@ -120,6 +123,8 @@ StationCycle::Result runBoxes(Database &db, int count, const QString &port,
     StationCycle::Result r = StationCycle::run(
         db, FirstPreLabel, count, port, [&](int box, bool starting) {
             if (starting) {
+                if (beforeBox)
+                    beforeBox(box);
                 g_nanoseconds = 0;
                 g_statements = 0;
                 g_inBox = true;
@@ -191,41 +196,25 @@ Shift paceOverShift(const QString &backend, Database &db, int boxes, const QStri
     s.backend = backend;
     s.boxes = boxes;
     s.window = std::min(1000, boxes / 2);
-    std::vector<double> statementMs(size_t(boxes), 0);
+    std::vector<double> statementMs;
+    double perBox = 0;
     QHash<QString, qint64> first, beforeLast;
-    {
-        QMutexLocker lock(&g_byTextMutex);
-        g_byText.clear();
-    }
-    const StationCycle::Result r = StationCycle::run(
-        db, FirstPreLabel, boxes, port, [&](int box, bool starting) {
-            if (!starting) {
-                g_inBox = false;
-                statementMs[size_t(box)] = double(g_nanoseconds.load()) / 1e6;
-                return;
-            }
+    const StationCycle::Result r =
+        runBoxes(db, boxes, port, statementMs, perBox, [&](int box) {
             if (box == s.window)
                 first = statementTimes();
             if (box == boxes - s.window)
                 beforeLast = statementTimes();
-            g_nanoseconds = 0;
-            g_statements = 0;
-            g_inBox = true;
         });
     if (!r.failure.isEmpty())
         throw DbError(QStringLiteral("shift: ") + r.failure);
-    const auto pace = [&](size_t from) {
-        const double ms = std::accumulate(r.cycleMs.begin() + long(from),
-                                          r.cycleMs.begin() + long(from) + s.window, 0.0);
-        return ms > 0 ? 1000.0 * s.window / ms : 0;
-    };
     const auto average = [&](const std::vector<double> &ms, size_t from) {
         return std::accumulate(ms.begin() + long(from), ms.begin() + long(from) + s.window, 0.0)
                / s.window;
     };
-    s.first = pace(0);
-    s.last = pace(r.cycleMs.size() - size_t(s.window));
     const size_t lastWindow = r.cycleMs.size() - size_t(s.window);
+    s.first = 1000.0 / average(r.cycleMs, 0);
+    s.last = 1000.0 / average(r.cycleMs, lastWindow);
     s.statementsFirst = average(statementMs, 0);
     s.statementsLast = average(statementMs, lastWindow);
     s.labelFirst = average(r.labelMs, 0);

@@ -33,12 +33,7 @@ private:
             if (!w || !w->isVisible() || w == m_last) {
                 if (w != m_last)
                     m_last = nullptr;
-                if (++m_waits > 2000) { // ten seconds without a window: give up
-                    m_actions.clear();
-                    m_timedOut = true;
-                    return;
-                }
-                poll();
+                waitMore();
                 return;
             }
             // As for a person, the window is active before anything is done in it: until the
@@ -46,12 +41,7 @@ private:
             // How long that takes depends on the machine's load, so it is waited for.
             if (!w->isActiveWindow()) {
                 w->activateWindow();
-                if (++m_waits > 2000) {
-                    m_actions.clear();
-                    m_timedOut = true;
-                    return;
-                }
-                poll();
+                waitMore();
                 return;
             }
             m_waits = 0;
@@ -74,6 +64,17 @@ private:
             if (!m_actions.isEmpty())
                 poll();
         });
+    }
+
+    // Polls again, or gives up after ten seconds without a window to act on.
+    void waitMore()
+    {
+        if (++m_waits > 2000) {
+            m_actions.clear();
+            m_timedOut = true;
+            return;
+        }
+        poll();
     }
 
     QList<Action> m_actions;

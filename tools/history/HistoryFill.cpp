@@ -22,13 +22,6 @@ namespace {
 // a failure loses little.
 constexpr qint64 ChunkBoxes = 250'000;
 
-qint64 exec(QSqlQuery &q, const QString &sql)
-{
-    if (!q.exec(sql))
-        throw DbError(q.lastError().text(), sql, q.lastError().text());
-    return std::max(0, q.numRowsAffected());
-}
-
 QDate serverToday(Database &db)
 {
     QSqlQuery q(db.connection());
@@ -86,7 +79,6 @@ HistoryCounts HistoryFill::fill(Database &db, const HistoryOptions &options,
     const HistoryPlan plan(plant, options.boxes, days, lastDay,
                            lotSequences(db, lastDay.addDays(1 - days), lastDay));
 
-    QSqlQuery q(db.connection());
     db.startTransaction();
     HistoryKeys keys;
     try {
@@ -122,11 +114,8 @@ HistoryCounts HistoryFill::fill(Database &db, const HistoryOptions &options,
         throw;
     }
     indexes.restore(db, writers);
-    if (db.dialect().isPostgreSQL())
-        HistoryConnections::runEach(db, writers, statements.finish());
-    else
-        for (const QString &sql : statements.finish())
-            exec(q, sql);
+    // On SQLite one connection runs them in order (a session setting comes first).
+    HistoryConnections::runEach(db, writers, statements.finish());
     counts.seconds = double(clock.nsecsElapsed()) / 1e9;
     return counts;
 }
