@@ -448,7 +448,8 @@ void TstRegrasOrdem::listaCandidatasPorEstacao()
         exec("INSERT INTO torva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp,"
              " sequencial_produto, situacao, quantidade, prioridade_producao,"
              " qtd_minima_pecas, qtd_maxima_pecas) VALUES (2021, 202, 1, 'A', 100, 1, 1, 20)"));
-    m_ctx.relogioServidor = nullptr;
+    // Both stations read the test's clock: the orders above are scheduled for its day.
+    const auto relogio = m_ctx.relogioServidor;
     std::atomic<int> erradas{0};
     QStringList falhas;
     QMutex falhasMutex;
@@ -457,6 +458,7 @@ void TstRegrasOrdem::listaCandidatasPorEstacao()
         ctx.db = m_ctx.db;
         ctx.idLinhaSelecionada = linha;
         ctx.codigoEmpresa = 1;
+        ctx.relogioServidor = relogio;
         for (int i = 0; i < 40; ++i) {
             TEstadoCaixa c = caixa("12", 20);
             c.vLinhaProducao = linha;
