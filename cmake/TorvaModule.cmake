@@ -22,11 +22,13 @@ function(torva_module target)
   set_property(GLOBAL APPEND PROPERTY TORVA_LIBRARY_MODULES ${target})
 endfunction()
 
-# torva_test(<name> SOURCES ... [LIBS ...] [DATABASE])
+# torva_test(<name> SOURCES ... [LIBS ...] [DATABASE] [CLOCK])
 # One Qt Test program. With DATABASE it is registered twice, as <name>.sqlite and
 # <name>.postgres; the test support library reads TORVA_TEST_BACKEND to pick the backend.
+# CLOCK: the program reads a clock (the server's time, a day, a midnight); CI runs it once more
+# started a minute before a new year's midnight (label "clock").
 function(torva_test name)
-  cmake_parse_arguments(T "DATABASE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DATABASE;CLOCK" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test torva_testsupport ${T_LIBS})
   set(env "QT_QPA_PLATFORM=offscreen")
@@ -44,5 +46,12 @@ function(torva_test name)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  endif()
+  if(T_CLOCK)
+    if(T_DATABASE)
+      set_tests_properties(${name}.sqlite ${name}.postgres PROPERTIES LABELS clock)
+    else()
+      set_tests_properties(${name} PROPERTIES LABELS clock)
+    endif()
   endif()
 endfunction()

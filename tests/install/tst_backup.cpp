@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUrl>
+
+#include <sys/time.h>
 
 namespace {
 
@@ -52,6 +55,8 @@ private slots:
     void cleanupTestCase();
     void dumpDropRestoreAndGoOn();
     void onlineCopiesWhileRecording();
+    void pruningKeepsNewestCopiesWhateverTheClock_data();
+    void pruningKeepsNewestCopiesWhateverTheClock();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -197,6 +202,91 @@ void TestBackup::onlineCopiesWhileRecording()
                  QDir(m_backups.path()).filePath(QStringLiteral("1"))});
     QVERIFY(again.waitForFinished(60000));
     QCOMPARE(again.exitCode(), 1);
+}
+
+// Earlier copies are made as the script names them, aged by their files' times; the script
+// then runs with its clock right or set a year off (faketime), as a bad RTC would set it.
+void TestBackup::pruningKeepsNewestCopiesWhateverTheClock_data()
+{
+    QTest::addColumn<QString>("clock");
+    QTest::addColumn<QList<int>>("ages");
+    QTest::addColumn<QList<int>>("kept");
+    // 14 days kept, and always the 3 newest copies (the one just made among them).
+    QTest::newRow("clock right") << QString() << QList<int>{1, 2, 5, 20, 30}
+                                 << QList<int>{1, 2, 5};
+    QTest::newRow("clock a year ahead") << QStringLiteral("+365d") << QList<int>{1, 2, 5, 20}
+                                        << QList<int>{1, 2};
+    QTest::newRow("clock a year behind") << QStringLiteral("-365d") << QList<int>{1, 20, 30}
+                                         << QList<int>{1, 20, 30};
+}
+
+void TestBackup::pruningKeepsNewestCopiesWhateverTheClock()
+{
+    if (!m_db)
+        QSKIP("no database");
+    QFETCH(QString, clock);
+    QFETCH(QList<int>, ages);
+    QFETCH(QList<int>, kept);
+    const bool server = TestDatabase::backend() == Dialect::Kind::PostgreSQL;
+    QTemporaryDir folder;
+    QDir dir(folder.path());
+    const QDateTime now = QDateTime::currentDateTime();
+    auto made = [&](int age) {
+        return now.addDays(-age).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    };
+    for (int age : ages) {
+        // A copy as this backend's run leaves it: a dump and its roles, or a folder.
+        const QStringList entries =
+            server ? QStringList{made(age) + ".dump", made(age) + ".roles.sql"}
+                   : QStringList{made(age), made(age) + "/plant.db"};
+        for (const QString &entry : entries) {
+            const QString path = dir.filePath(entry);
+            if (!server && !entry.contains('/'))
+                QVERIFY(dir.mkdir(entry));
+            else {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            }
+        }
+        // Files and folders alike (QFile opens no folder to set its time).
+        const timeval when[2] = {{now.addDays(-age).toSecsSinceEpoch(), 0},
+                                 {now.addDays(-age).toSecsSinceEpoch(), 0}};
+        for (const QString &entry : entries)
+            QCOMPARE(::utimes(QFile::encodeName(dir.filePath(entry)).constData(), when), 0);
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TORVA_BACKUP_DB"), StationRun::urlOf(m_db->params()));
+    env.insert(QStringLiteral("TORVA_BACKUP_DIR"), dir.path());
+    env.insert(QStringLiteral("TORVA_DBINIT"), QStringLiteral(TORVA_DBINIT_BIN));
+    if (clock.isEmpty())
+        QCOMPARE(run(QStringLiteral(TORVA_BACKUP_SCRIPT), {}, env), QString());
+    else
+        QCOMPARE(run(QStringLiteral("faketime"),
+                     {QStringLiteral("-f"), clock, QStringLiteral(TORVA_BACKUP_SCRIPT)}, env),
+                 QString());
+
+    QStringList earlier, expected, left, fresh;
+    for (int age : ages)
+        earlier << made(age);
+    for (int age : kept)
+        expected << made(age);
+    QSet<QString> stamps;
+    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        stamps << entry.left(15);
+    for (const QString &stamp : stamps)
+        (earlier.contains(stamp) ? left : fresh) << stamp;
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(left, expected);
+    // The copy just made is there, whole.
+    QCOMPARE(fresh.size(), 1);
+    if (server) {
+        QVERIFY(dir.exists(fresh.first() + ".dump"));
+        QVERIFY(dir.exists(fresh.first() + ".roles.sql"));
+    } else {
+        QVERIFY(QFileInfo(dir.filePath(fresh.first())).isDir());
+    }
 }
 
 QTEST_MAIN(TestBackup)
