@@ -208,15 +208,15 @@ void TestBackup::onlineCopiesWhileRecording()
 // then runs with its clock right or set a year off (faketime), as a bad RTC would set it.
 void TestBackup::pruningKeepsNewestCopiesWhateverTheClock_data()
 {
-    QTest::addColumn<QString>("clock");
+    QTest::addColumn<int>("clockDays");
     QTest::addColumn<QList<int>>("ages");
     QTest::addColumn<QList<int>>("kept");
     // 14 days kept, and always the 3 newest copies (the one just made among them).
-    QTest::newRow("clock right") << QString() << QList<int>{1, 2, 5, 20, 30}
+    QTest::newRow("clock right") << 0 << QList<int>{1, 2, 5, 20, 30}
                                  << QList<int>{1, 2, 5};
-    QTest::newRow("clock a year ahead") << QStringLiteral("+365d") << QList<int>{1, 2, 5, 20}
+    QTest::newRow("clock a year ahead") << 365 << QList<int>{1, 2, 5, 20}
                                         << QList<int>{1, 2};
-    QTest::newRow("clock a year behind") << QStringLiteral("-365d") << QList<int>{1, 20, 30}
+    QTest::newRow("clock a year behind") << -365 << QList<int>{1, 20, 30}
                                          << QList<int>{1, 20, 30};
 }
 
@@ -224,13 +224,21 @@ void TestBackup::pruningKeepsNewestCopiesWhateverTheClock()
 {
     if (!m_db)
         QSKIP("no database");
-    QFETCH(QString, clock);
+    QFETCH(int, clockDays);
     QFETCH(QList<int>, ages);
     QFETCH(QList<int>, kept);
     const bool server = TestDatabase::backend() == Dialect::Kind::PostgreSQL;
     QTemporaryDir folder;
     QDir dir(folder.path());
-    const QDateTime now = QDateTime::currentDateTime();
+    // Ages count from the file system's clock, which stamps the copy the script makes; this
+    // program's own clock may be set elsewhere (the suite's clock pass).
+    QDateTime now;
+    {
+        QFile probe(dir.filePath(QStringLiteral("probe")));
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        now = QFileInfo(probe).lastModified();
+        probe.remove();
+    }
     auto made = [&](int age) {
         return now.addDays(-age).toString(QStringLiteral("yyyyMMdd-HHmmss"));
     };
@@ -259,12 +267,10 @@ void TestBackup::pruningKeepsNewestCopiesWhateverTheClock()
     env.insert(QStringLiteral("TORVA_BACKUP_DB"), StationRun::urlOf(m_db->params()));
     env.insert(QStringLiteral("TORVA_BACKUP_DIR"), dir.path());
     env.insert(QStringLiteral("TORVA_DBINIT"), QStringLiteral(TORVA_DBINIT_BIN));
-    if (clock.isEmpty())
-        QCOMPARE(run(QStringLiteral(TORVA_BACKUP_SCRIPT), {}, env), QString());
-    else
-        QCOMPARE(run(QStringLiteral("faketime"),
-                     {QStringLiteral("-f"), clock, QStringLiteral(TORVA_BACKUP_SCRIPT)}, env),
-                 QString());
+    const QString clock = now.addDays(clockDays).toString(QStringLiteral("@yyyy-MM-dd HH:mm:ss"));
+    QCOMPARE(run(QStringLiteral("faketime"),
+                 {QStringLiteral("-f"), clock, QStringLiteral(TORVA_BACKUP_SCRIPT)}, env),
+             QString());
 
     QStringList earlier, expected, left, fresh;
     for (int age : ages)
