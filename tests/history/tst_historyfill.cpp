@@ -30,7 +30,9 @@ const QString History = QString::number(HistoryKeys::PreLabelBase);
 QString indexes()
 {
     if (TestDatabase::backend() == Dialect::Kind::PostgreSQL)
-        return valor(QStringLiteral("SELECT string_agg(indexdef, ';' ORDER BY indexname)"
+        // By definition: the same index name stands in two schemas, an order by name alone
+        // may change between two reads.
+        return valor(QStringLiteral("SELECT string_agg(indexdef, ';' ORDER BY indexdef)"
                                     "  FROM pg_catalog.pg_indexes"
                                     " WHERE schemaname IN ('torva_pcp', 'torva_pec')"))
             .toString();
