@@ -425,11 +425,12 @@ void TestBoardBrowser::paredeDe24LinhasNumaTela()
     QCOMPARE(parada[QStringLiteral("cor")].toString(), QStringLiteral("rgb(179, 38, 30)"));
     QVERIFY2(parada[QStringLiteral("recusa")].toString().startsWith(QLatin1String("ERROR_9999")),
              qPrintable(parada[QStringLiteral("recusa")].toString()));
-    // One box is one "caixa".
-    QCOMPARE(m_navegador.avaliar(QStringLiteral(
-                 "document.querySelector('article.tile[data-linha=\"9103\"] [data-fig=caixas]')"
-                 ".nextElementSibling.textContent.trim()")).toString(),
-             QStringLiteral("caixa"));
+    // One box is one "caixa"; none are "0 caixas".
+    const QString unidade = QStringLiteral(
+        "document.querySelector('article.tile[data-linha=\"%1\"] [data-fig=caixas]')"
+        ".nextElementSibling.textContent.trim()");
+    QCOMPARE(m_navegador.avaliar(unidade.arg(9103)).toString(), QStringLiteral("caixa"));
+    QCOMPARE(m_navegador.avaliar(unidade.arg(901)).toString(), QStringLiteral("caixas"));
 
     // For the README: TORVA_BOARD_WALL_SCREENSHOT names where the picture goes.
     if (const QByteArray destino = qgetenv("TORVA_BOARD_WALL_SCREENSHOT"); !destino.isEmpty()) {

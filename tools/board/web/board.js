@@ -30,9 +30,9 @@
     return s;
   }
 
-  // "1 box", "2 boxes": the language's own rule picks the word.
-  const caixasDe = (n) =>
-    new Intl.PluralRules(idioma).select(n) === 'one' ? t('caixa1') : t('caixas');
+  // "1 box", "2 boxes", "0 boxes" in all three languages (a plural rule would make it
+  // "0 caixa" in Portuguese).
+  const caixasDe = (n) => (Number(n) === 1 ? t('caixa1') : t('caixas'));
 
   const num = (v, casas) => new Intl.NumberFormat(idioma, {
     minimumFractionDigits: casas || 0, maximumFractionDigits: casas || 0}).format(v);
