@@ -11,7 +11,7 @@
   let parede = false;      // the wall view: every line on one screen, seen from afar
   let paginaMostrada = 0;
   let ultimoDado = 0;      // Date.now() of the stream's last event
-  let espera = 1000;       // before the next attempt to reconnect, doubling up to 30 s
+  let espera = 1000;       // before the next attempt to reconnect, doubling up to 15 s
   const MsSemDados = 10000;
   const PorPagina = 24;
   const MsPorPagina = 15000;
@@ -306,11 +306,11 @@
     fluxo.onerror = () => {
       estado.textContent = t('semConexao');
       estado.className = 'conexao alerta';
-      // While connecting, the browser tries again by itself; a refused stream stays closed.
-      if (fluxo.readyState !== EventSource.CLOSED) return;
+      // Our own tries instead of the browser's fixed ones: waits that double, and a refused
+      // stream (it stays closed) looked into.
       fluxo.close();
       setTimeout(tentarDeNovo, espera);
-      espera = Math.min(30000, espera * 2);
+      espera = Math.min(15000, espera * 2);
     };
     fluxo.addEventListener('sinal', () => { ultimoDado = Date.now(); });
     fluxo.onmessage = (ev) => {
