@@ -5,6 +5,7 @@
 
 #include "AcessoQuadro.h"
 #include "PlantaQuadro.h"
+#include "SoqueteLimitado.h"
 
 #include "ConexaoQuadro.h"
 #include "ConsultasQuadro.h"
@@ -45,6 +46,7 @@ private slots:
     void entradaDaCookieAbreOQuadro();
     void duzentasConexoesAoMesmoTempo();
     void multidaoSemTokenNaoCalaQuemEntrou();
+    void umEnderecoNaoTomaTudo();
     void tentativasErradasFreiamOEndereco();
     void formularioNoIdiomaDoPedido_data();
     void formularioNoIdiomaDoPedido();
@@ -335,7 +337,8 @@ void TestBoardAccess::multidaoSemTokenNaoCalaQuemEntrou()
         QSKIP("this system has no 127.0.0.2");
     prova.close();
     {
-        Multidao multidao(m_porta, 130, 4);
+        // Two machines: each meets its own limit, and together they fill the board.
+        Multidao multidao(m_porta, 130, 2);
         // The crowd takes every place it can get first.
         QTest::qWait(1500);
         QList<qint64> tempos;
@@ -355,6 +358,37 @@ void TestBoardAccess::multidaoSemTokenNaoCalaQuemEntrou()
         qInfo("signed-in requests during the crowd: median %lld ms, slowest %lld ms",
               tempos.at(tempos.size() / 2), tempos.last());
     }
+    confirmarQueAinda();
+}
+
+void TestBoardAccess::umEnderecoNaoTomaTudo()
+{
+    const QHostAddress um(QStringLiteral("127.0.0.40"));
+    QTcpSocket prova;
+    if (!prova.bind(um))
+        QSKIP("this system has no 127.0.0.40");
+    prova.close();
+    // More silent connections from one machine than its share.
+    std::vector<std::unique_ptr<QTcpSocket>> conexoes;
+    for (int i = 0; i < 80; ++i) {
+        auto s = std::make_unique<QTcpSocket>();
+        s->bind(um);
+        s->connectToHost(QHostAddress::LocalHost, m_porta);
+        conexoes.push_back(std::move(s));
+    }
+    int abertas = 0;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        (abertas = int(std::count_if(conexoes.begin(), conexoes.end(), [](const auto &s) {
+             return s->state() == QAbstractSocket::ConnectedState;
+         }))),
+        SoqueteLimitado::Limites{}.conexoesPorEndereco, 5000);
+    // Another machine still gets in.
+    const PlantaQuadro::Resposta r = PlantaQuadro::pedir(
+        m_porta, "GET /api/plant HTTP/1.1\r\nHost: 127.0.0.1\r\n" + autorizacao()
+                     + "Connection: close\r\n\r\n",
+        5000, QHostAddress(QStringLiteral("127.0.0.41")));
+    QCOMPARE(r.status, 200);
+    conexoes.clear();
     confirmarQueAinda();
 }
 

@@ -21,7 +21,9 @@ public:
     struct Limites
     {
         int conexoes = 128;
-        int conexoesPorEndereco = 32;
+        // Half the board: one machine (or a benchmark's fifty pages) may open many, but never
+        // all of them.
+        int conexoesPorEndereco = 64;
         qint64 bytesPorPedido = 16 * 1024;
         int msOcioso = 10000;
     };
