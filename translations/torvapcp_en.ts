@@ -2653,8 +2653,32 @@
             <translation>Could not listen on %1:%2</translation>
         </message>
         <message>
-            <source>Quadro da planta em http://%1:%2/</source>
-            <translation>Plant board at http://%1:%2/</translation>
+            <source>Quadro da planta em %1://%2:%3/</source>
+            <translation>Plant board at %1://%2:%3/</translation>
+        </message>
+        <message>
+            <source>Não foi possível criar o arquivo de token %1: %2</source>
+            <translation>Could not create the token file %1: %2</translation>
+        </message>
+        <message>
+            <source>Token novo em %1 (%2 bits).</source>
+            <translation>New token in %1 (%2 bits).</translation>
+        </message>
+        <message>
+            <source>Token fraco demais em %1: cerca de %2 bits, são precisos pelo menos %3 (32 caracteres aleatórios de letras e dígitos). Crie um com torva-board --new-token ARQUIVO.</source>
+            <translation>Token in %1 too weak: about %2 bits, at least %3 are needed (32 random letters and digits). Make one with torva-board --new-token FILE.</translation>
+        </message>
+        <message>
+            <source>Este sistema não tem suporte a TLS.</source>
+            <translation>This system has no TLS support.</translation>
+        </message>
+        <message>
+            <source>Certificado ilegível: %1</source>
+            <translation>Certificate unreadable: %1</translation>
+        </message>
+        <message>
+            <source>Chave privada ilegível (PEM sem senha): %1</source>
+            <translation>Private key unreadable (PEM without a passphrase): %1</translation>
         </message>
     </context>
 </TS>

@@ -2653,8 +2653,32 @@
             <translation>No fue posible escuchar en %1:%2</translation>
         </message>
         <message>
-            <source>Quadro da planta em http://%1:%2/</source>
-            <translation>Tablero de la planta en http://%1:%2/</translation>
+            <source>Quadro da planta em %1://%2:%3/</source>
+            <translation>Tablero de la planta en %1://%2:%3/</translation>
+        </message>
+        <message>
+            <source>Não foi possível criar o arquivo de token %1: %2</source>
+            <translation>No se pudo crear el archivo de token %1: %2</translation>
+        </message>
+        <message>
+            <source>Token novo em %1 (%2 bits).</source>
+            <translation>Token nuevo en %1 (%2 bits).</translation>
+        </message>
+        <message>
+            <source>Token fraco demais em %1: cerca de %2 bits, são precisos pelo menos %3 (32 caracteres aleatórios de letras e dígitos). Crie um com torva-board --new-token ARQUIVO.</source>
+            <translation>Token demasiado débil en %1: unos %2 bits, se necesitan al menos %3 (32 letras y dígitos aleatorios). Cree uno con torva-board --new-token ARCHIVO.</translation>
+        </message>
+        <message>
+            <source>Este sistema não tem suporte a TLS.</source>
+            <translation>Este sistema no tiene soporte de TLS.</translation>
+        </message>
+        <message>
+            <source>Certificado ilegível: %1</source>
+            <translation>Certificado ilegible: %1</translation>
+        </message>
+        <message>
+            <source>Chave privada ilegível (PEM sem senha): %1</source>
+            <translation>Clave privada ilegible (PEM sin contraseña): %1</translation>
         </message>
     </context>
 </TS>

@@ -120,11 +120,12 @@ QString PlantaQuadro::url(const QString &login) const
              parametro(ps, QStringLiteral("PORT")), banco);
 }
 
-quint16 PlantaQuadro::iniciarQuadro(const QByteArray &token, const QString &login)
+quint16 PlantaQuadro::iniciarQuadro(const QByteArray &token, const QString &login,
+                                    quint16 porta)
 {
     pararQuadro();
     QStringList args = {QStringLiteral("--db"), url(login), QStringLiteral("--listen"),
-                        QStringLiteral("127.0.0.1:0")};
+                        QStringLiteral("127.0.0.1:%1").arg(porta)};
     if (!token.isEmpty()) {
         QFile f(m_tmp.filePath(QStringLiteral("token")));
         if (!f.open(QIODevice::WriteOnly))
@@ -133,6 +134,7 @@ quint16 PlantaQuadro::iniciarQuadro(const QByteArray &token, const QString &logi
         f.close();
         args << QStringLiteral("--token-file") << f.fileName();
     }
+    args << m_extras;
     m_quadro = std::make_unique<QProcess>();
     m_saida.clear();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -140,7 +142,7 @@ quint16 PlantaQuadro::iniciarQuadro(const QByteArray &token, const QString &logi
     m_quadro->setProcessEnvironment(env);
     m_quadro->setProcessChannelMode(QProcess::MergedChannels);
     m_quadro->start(QStringLiteral(TORVA_BOARD_BIN), args);
-    static const QRegularExpression endereco(QStringLiteral("http://127\\.0\\.0\\.1:(\\d+)/"));
+    static const QRegularExpression endereco(QStringLiteral("https?://127\\.0\\.0\\.1:(\\d+)/"));
     QElapsedTimer relogio;
     relogio.start();
     while (relogio.elapsed() < 20000) {
@@ -191,10 +193,13 @@ int PlantaQuadro::executarQuadroAteFim(const QString &login, QString *saida)
     return p.exitCode();
 }
 
-PlantaQuadro::Resposta PlantaQuadro::pedir(quint16 porta, const QByteArray &pedido, int ms)
+PlantaQuadro::Resposta PlantaQuadro::pedir(quint16 porta, const QByteArray &pedido, int ms,
+                                           const QHostAddress &origem)
 {
     Resposta r;
     QTcpSocket s;
+    if (!origem.isNull() && !s.bind(origem))
+        return r;
     s.connectToHost(QStringLiteral("127.0.0.1"), porta);
     if (!s.waitForConnected(ms))
         return r;

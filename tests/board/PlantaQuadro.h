@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,9 +30,13 @@ public:
     bool gravarCaixaReservada();
 
     // torva-board over the plant, as `login` on PostgreSQL (empty: the test's own), with
-    // the token (empty: none). Returns the port, 0 when it did not start; saida() tells why.
-    quint16 iniciarQuadro(const QByteArray &token = {}, const QString &login = {});
+    // the token (empty: none), on `porta` (0: a free one). Returns the port, 0 when it did
+    // not start; saida() tells why.
+    quint16 iniciarQuadro(const QByteArray &token = {}, const QString &login = {},
+                          quint16 porta = 0);
     void pararQuadro();
+    // Arguments the next starts of torva-board add (TLS files, say).
+    void argumentosExtras(const QStringList &argumentos) { m_extras = argumentos; }
     QString saida();
     // Runs torva-board to its end (a refused start); its exit code.
     int executarQuadroAteFim(const QString &login, QString *saida);
@@ -45,8 +50,10 @@ public:
         QByteArray cabecalhos; // as received, lower case
         QByteArray corpo;
     };
-    // One raw request on a new connection; waits for the answer or the close.
-    static Resposta pedir(quint16 porta, const QByteArray &pedido, int ms = 5000);
+    // One raw request on a new connection (from `origem`, a loopback address, when given);
+    // waits for the answer or the close.
+    static Resposta pedir(quint16 porta, const QByteArray &pedido, int ms = 5000,
+                          const QHostAddress &origem = {});
     static Resposta get(quint16 porta, const QByteArray &caminho,
                         const QByteArray &cabecalhosExtras = {});
 
@@ -55,6 +62,7 @@ private:
     QTemporaryDir m_tmp;
     QList<QString> m_reserva;
     std::unique_ptr<QProcess> m_quadro;
+    QStringList m_extras;
     QByteArray m_saida;
 };
 

@@ -33,6 +33,8 @@ private slots:
     void init();
     void atividade_data();
     void atividade();
+    void estadoDoDia_data();
+    void estadoDoDia();
     void ultimaHora();
     void pendentesDaContingenciaAberta();
     void assinaturaMudaComUmaCaixa();
@@ -157,6 +159,39 @@ void TestBoardQueries::atividade()
     QCOMPARE(l.ultimaParada, em(parada));
     QCOMPARE(l.ultimoInicio, em(inicio));
     QCOMPARE(EstadoLinha::estado(l, m_agora), estado);
+}
+
+void TestBoardQueries::estadoDoDia_data()
+{
+    // Seconds before a fixed morning; null: no row.
+    QTest::addColumn<QVariant>("ultima");
+    QTest::addColumn<QVariant>("parada");
+    QTest::addColumn<QString>("estado");
+    const QVariant nada;
+    QTest::newRow("no row since yesterday") << nada << nada << "notStarted";
+    QTest::newRow("last row yesterday evening") << QVariant(10 * 3600) << nada << "notStarted";
+    QTest::newRow("stopped by a fault yesterday") << QVariant(10 * 3600) << QVariant(10 * 3600)
+                                                  << "notStarted";
+    QTest::newRow("stopped by a fault this morning") << QVariant(600) << QVariant(600)
+                                                     << "stopped";
+    QTest::newRow("silent since early this morning") << QVariant(3 * 3600) << nada << "stopped";
+    QTest::newRow("packing") << QVariant(30) << nada << "running";
+    QTest::newRow("quiet") << QVariant(600) << nada << "idle";
+}
+
+void TestBoardQueries::estadoDoDia()
+{
+    QFETCH(QVariant, ultima);
+    QFETCH(QVariant, parada);
+    QFETCH(QString, estado);
+    const QDateTime agora(QDate(2026, 3, 10), QTime(6, 0));
+    const auto antes = [&](const QVariant &s) {
+        return s.isNull() ? QDateTime() : agora.addSecs(-s.toInt());
+    };
+    AtividadeDaLinha a;
+    a.ultimaCaixa = antes(ultima);
+    a.ultimaParada = antes(parada);
+    QCOMPARE(EstadoLinha::estadoDoDia(a, agora), estado);
 }
 
 void TestBoardQueries::ultimaHora()

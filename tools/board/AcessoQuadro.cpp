@@ -89,3 +89,32 @@ QByteArray AcessoQuadro::abrirSessao()
     m_sessoes.insert(valor, QDateTime::currentDateTimeUtc().addSecs(SegundosSessao));
     return valor;
 }
+
+int FreioDeEntradas::espera(const QString &endereco, qint64 agoraMs) const
+{
+    const auto it = m_falhas.constFind(endereco);
+    if (it == m_falhas.constEnd() || it->liberaMs <= agoraMs)
+        return 0;
+    return int((it->liberaMs - agoraMs + 999) / 1000);
+}
+
+void FreioDeEntradas::falhou(const QString &endereco, qint64 agoraMs)
+{
+    if (m_falhas.size() >= MaximoEnderecos) {
+        // Forgotten peers first; a crowd of addresses cannot grow the table without end.
+        m_falhas.removeIf([agoraMs](const auto &f) {
+            return agoraMs - f.value().ultimaMs > SegundosEsquecer * 1000LL;
+        });
+        if (m_falhas.size() >= MaximoEnderecos)
+            m_falhas.erase(m_falhas.begin());
+    }
+    Falhas &f = m_falhas[endereco];
+    if (f.quantas > 0 && agoraMs - f.ultimaMs > SegundosEsquecer * 1000LL)
+        f = {};
+    ++f.quantas;
+    f.ultimaMs = agoraMs;
+    if (f.quantas >= FalhasLivres) {
+        const int excesso = qMin(f.quantas - FalhasLivres, 6);
+        f.liberaMs = agoraMs + 1000LL * qMin(SegundosMaximos, 1 << excesso);
+    }
+}

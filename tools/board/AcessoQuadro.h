@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QString>
 
 class QHttpServerRequest;
 
@@ -36,4 +37,31 @@ public:
 private:
     QByteArray m_token;
     QHash<QByteArray, QDateTime> m_sessoes; // cookie value -> when it ends
+};
+
+// Failed sign-ins per peer address: a few are free, then each further one locks the peer out
+// twice as long as the last (up to a minute), so guessing a token takes years, not seconds.
+// While locked, a token from that peer is not even looked at. Times are milliseconds of a
+// monotonic clock the caller reads.
+class FreioDeEntradas
+{
+public:
+    static constexpr int FalhasLivres = 5;
+    static constexpr int SegundosMaximos = 60;
+    static constexpr int SegundosEsquecer = 15 * 60;
+    static constexpr int MaximoEnderecos = 10000;
+
+    // Seconds the peer must still wait before it may try a token; 0 when it may.
+    int espera(const QString &endereco, qint64 agoraMs) const;
+    void falhou(const QString &endereco, qint64 agoraMs);
+    void acertou(const QString &endereco) { m_falhas.remove(endereco); }
+
+private:
+    struct Falhas
+    {
+        int quantas = 0;
+        qint64 ultimaMs = 0;
+        qint64 liberaMs = 0;
+    };
+    QHash<QString, Falhas> m_falhas;
 };

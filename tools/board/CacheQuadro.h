@@ -25,6 +25,8 @@ public:
     // Empty when the line is not one of the company's.
     QByteArray linha(qint64 idLinha);
     quint64 versao() const { return m_versao; }
+    Database &banco() const { return m_db; }
+    int empresa() const { return m_empresa; }
 
     static constexpr int MsEntreConsultas = 1000;
     static constexpr int MsEntreLeiturasCompletas = 10000;

@@ -13,3 +13,13 @@ QString EstadoLinha::estado(const AtividadeDaLinha &atividade, const QDateTime &
         return parada;
     return idade <= SegundosAtiva ? QStringLiteral("running") : QStringLiteral("idle");
 }
+
+QString EstadoLinha::estadoDoDia(const AtividadeDaLinha &atividade, const QDateTime &agora)
+{
+    const QString e = estado(atividade, agora);
+    if (e == QLatin1String("stopped")
+        && (!atividade.ultimaCaixa.isValid()
+            || atividade.ultimaCaixa < QDateTime(agora.date(), QTime(0, 0))))
+        return QStringLiteral("notStarted");
+    return e;
+}

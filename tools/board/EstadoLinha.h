@@ -14,5 +14,8 @@ constexpr int SegundosParada = 1800;
 
 // "running", "idle" or "stopped".
 QString estado(const AtividadeDaLinha &atividade, const QDateTime &agora);
+// As estado(), but a stopped line without a row since the start of agora's day is
+// "notStarted": a line nobody started today is no fault to look at.
+QString estadoDoDia(const AtividadeDaLinha &atividade, const QDateTime &agora);
 
 } // namespace EstadoLinha

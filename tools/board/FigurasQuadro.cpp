@@ -67,10 +67,24 @@ QJsonObject FigurasQuadro::planta() const
         const AtividadeDaLinha a = atividades.value(l.idLinha);
         const UltimaHora h = hora.value(l.idLinha);
         const int tratadas = resumo.gravadas + resumo.recusadas;
+        const QString estado = EstadoLinha::estadoDoDia(a, agora);
+        // A stopped line shows what refused last: usually why it stopped.
+        QJsonValue ultimaRecusa;
+        if (estado == QLatin1String("stopped")) {
+            for (const CaixaDoTurno &c : turnos.ultimasCaixas(turno, 10)) {
+                if (c.mensagem.startsWith(QLatin1String("ERROR"))) {
+                    ultimaRecusa = QJsonObject{{QStringLiteral("momento"), instante(c.momento)},
+                                               {QStringLiteral("codigo"), c.codigoErro},
+                                               {QStringLiteral("texto"), c.mensagem}};
+                    break;
+                }
+            }
+        }
         tiles.append(QJsonObject{
             {QStringLiteral("id"), l.idLinha},
             {QStringLiteral("descricao"), l.descricao},
-            {QStringLiteral("estado"), EstadoLinha::estado(a, agora)},
+            {QStringLiteral("estado"), estado},
+            {QStringLiteral("ultimaRecusa"), ultimaRecusa},
             {QStringLiteral("ultimaCaixa"), instante(a.ultimaCaixa)},
             {QStringLiteral("ultimoInicio"), instante(a.ultimoInicio)},
             {QStringLiteral("ultimaParada"), instante(a.ultimaParada)},

@@ -46,15 +46,29 @@ OpcoesQuadro OpcoesQuadro::ler(const QStringList &argumentos)
     p.addOption({QStringLiteral("token-file"),
                  QStringLiteral("file holding the token every request must carry"),
                  QStringLiteral("file")});
+    p.addOption({QStringLiteral("tls-cert"),
+                 QStringLiteral("serve HTTPS with this certificate (PEM; with --tls-key)"),
+                 QStringLiteral("file")});
+    p.addOption({QStringLiteral("tls-key"),
+                 QStringLiteral("the certificate's private key (PEM, unencrypted)"),
+                 QStringLiteral("file")});
+    p.addOption({QStringLiteral("new-token"),
+                 QStringLiteral("write a new random token to this file (mode 600) and end"),
+                 QStringLiteral("file")});
     p.addOption({QStringLiteral("company"), QStringLiteral("company whose lines are shown"),
                  QStringLiteral("n"), QStringLiteral("1")});
     o.saida = LinhaDeComando::responder(p, argumentos);
     if (o.saida >= 0)
         return o;
+    if (p.isSet(QStringLiteral("new-token"))) {
+        o.arquivoNovoToken = p.value(QStringLiteral("new-token"));
+        return o;
+    }
     if (!p.isSet(QStringLiteral("db"))) {
         o.erro = QStringLiteral("usage: torva-board --db sqlite:PATH|postgresql://..."
                                 " [--listen ADDRESS:PORT] [--token-file FILE]"
-                                " [--password-file FILE] [--company N]");
+                                " [--password-file FILE] [--company N];"
+                                " torva-board --new-token FILE");
         return o;
     }
     if (!HostOptions::connectionOptions(p, o.parametrosConexao, o.arquivoSenha, &o.erro))
@@ -66,6 +80,12 @@ OpcoesQuadro OpcoesQuadro::ler(const QStringList &argumentos)
         return o;
     }
     o.arquivoToken = p.value(QStringLiteral("token-file"));
+    o.certificadoTls = p.value(QStringLiteral("tls-cert"));
+    o.chaveTls = p.value(QStringLiteral("tls-key"));
+    if (o.certificadoTls.isEmpty() != o.chaveTls.isEmpty()) {
+        o.erro = QStringLiteral("--tls-cert and --tls-key go together");
+        return o;
+    }
     qint64 empresa = o.empresa;
     if (!LinhaDeComando::opcaoInteira(p, QStringLiteral("company"), 1, INT_MAX, empresa)) {
         o.saida = 2; // the mistake is printed

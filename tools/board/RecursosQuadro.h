@@ -16,7 +16,13 @@ struct Recurso
 // The file for an exact URL path ("/", "/board.js"...); an empty content when none.
 Recurso doCaminho(const QString &caminho);
 
-// The sign-in form a browser gets with a 401 when the board asks for a token.
-QByteArray paginaDeEntrada();
+// "pt", "es" or "en": the first of them an Accept-Language header names; "pt" when none.
+QString idiomaDoPedido(const QByteArray &acceptLanguage);
+
+// The sign-in form a browser gets with a 401 when the board asks for a token, in the
+// request's language, with a warning when one is named ("tokenErrado", "muitasTentativas"
+// with its seconds).
+QByteArray paginaDeEntrada(const QByteArray &acceptLanguage, const QString &aviso = {},
+                           int segundos = 0);
 
 } // namespace RecursosQuadro

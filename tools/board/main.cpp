@@ -16,6 +16,11 @@ int main(int argc, char **argv)
     const OpcoesQuadro opcoes = OpcoesQuadro::ler(LinhaDeComando::argumentos(argc, argv));
     if (opcoes.saida >= 0)
         return opcoes.saida;
+    if (!opcoes.arquivoNovoToken.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        ServicoQuadro::instalarTraducao();
+        return ServicoQuadro::criarToken(opcoes.arquivoNovoToken);
+    }
     if (!opcoes.erro.isEmpty()) {
         std::fprintf(stderr, "%s\n", opcoes.erro.toLocal8Bit().constData());
         return 2;

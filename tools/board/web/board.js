@@ -8,6 +8,13 @@
   let planta = null;
   let desvio = 0; // browser clock minus server clock, ms
   let linhaAberta = null;
+  let parede = false;      // the wall view: every line on one screen, seen from afar
+  let paginaMostrada = 0;
+  let ultimoDado = 0;      // Date.now() of the stream's last event
+  let espera = 1000;       // before the next attempt to reconnect, doubling up to 15 s
+  const MsSemDados = 10000;
+  const PorPagina = 24;
+  const MsPorPagina = 15000;
 
   function escolherIdioma() {
     for (const l of navigator.languages || [navigator.language || 'pt']) {
@@ -22,6 +29,10 @@
     args.forEach((a, i) => { s = s.replace(`{${i}}`, a); });
     return s;
   }
+
+  // "1 box", "2 boxes", "0 boxes" in all three languages (a plural rule would make it
+  // "0 caixa" in Portuguese).
+  const caixasDe = (n) => (Number(n) === 1 ? t('caixa1') : t('caixas'));
 
   const num = (v, casas) => new Intl.NumberFormat(idioma, {
     minimumFractionDigits: casas || 0, maximumFractionDigits: casas || 0}).format(v);
@@ -69,8 +80,10 @@
     a.dataset.estado = l.estado;
     const link = criar('a', 'cabeca', a);
     link.href = `#/line/${l.id}`;
-    criar('span', 'nome', link, `${l.id} · ${l.descricao}`);
+    criar('span', 'nome', link, `${l.id} · ${l.descricao}`).title = l.descricao;
     figura(link, 'estado', l.estado, t(l.estado)).classList.add('estado');
+    if (l.ultimaRecusa) criar('div', 'ultima-recusa', a, l.ultimaRecusa.texto).title =
+      l.ultimaRecusa.texto;
 
     const idade = campo(a, t('ultimaCaixa'));
     const e = figura(idade, 'ultimaCaixa', l.ultimaCaixa || '', '');
@@ -82,13 +95,13 @@
 
     const hoje = campo(a, t('hoje'));
     figura(hoje, 'caixas', l.caixas, num(l.caixas));
-    criar('span', 'unidade', hoje, ` ${t('caixas')} · `);
+    criar('span', 'unidade', hoje, ` ${caixasDe(l.caixas)} · `);
     figura(hoje, 'kg', l.kg.toFixed(3), num(l.kg, 1));
     criar('span', 'unidade', hoje, ' kg');
 
     const hora1 = campo(a, t('ultimaHora'));
     figura(hora1, 'caixasHora', l.caixasHora, num(l.caixasHora));
-    criar('span', 'unidade', hora1, ` ${t('caixas')} · `);
+    criar('span', 'unidade', hora1, ` ${caixasDe(l.caixasHora)} · `);
     figura(hora1, 'kgHora', l.kgHora.toFixed(3), num(l.kgHora, 1));
     criar('span', 'unidade', hora1, ' kg');
 
@@ -131,6 +144,57 @@
     return a;
   }
 
+  // A row whose text carries no code reads as such, not as "ERROR_00-1".
+  function rotuloDoCodigo(codigo) {
+    return codigo >= 0 ? `ERROR_${String(codigo).padStart(4, '0')}` : t('codigoIlegivel');
+  }
+
+  // The wall's tile: the line, its state, today's boxes and kg and the last box's age, big
+  // enough to read across the hall; a stopped line says what refused last.
+  function tileParede(l) {
+    const a = document.createElement('article');
+    a.className = `tile ${l.estado}`;
+    a.dataset.linha = String(l.id);
+    a.dataset.estado = l.estado;
+    const nome = criar('a', 'nome', a, `${l.id} · ${l.descricao}`);
+    nome.href = `#/line/${l.id}`;
+    nome.title = l.descricao;
+    figura(a, 'estado', l.estado, t(l.estado)).className = 'estado';
+    const cx = criar('div', 'medida', a);
+    figura(cx, 'caixas', l.caixas, num(l.caixas));
+    criar('span', 'unidade', cx, ` ${caixasDe(l.caixas)}`);
+    const kg = criar('div', 'medida', a);
+    figura(kg, 'kg', l.kg.toFixed(3), num(l.kg, 1));
+    criar('span', 'unidade', kg, ' kg');
+    const idade = criar('div', 'medida', a);
+    figura(idade, 'ultimaCaixa', l.ultimaCaixa || '', '').classList.add('idade');
+    const recusa = criar('div', 'ultima-recusa', a, l.ultimaRecusa ? l.ultimaRecusa.texto : '');
+    if (l.ultimaRecusa) recusa.title = l.ultimaRecusa.texto;
+    return a;
+  }
+
+  function paginaDaParede() {
+    const paginas = Math.max(1, Math.ceil(planta.linhas.length / PorPagina));
+    return Math.floor(Date.now() / MsPorPagina) % paginas;
+  }
+
+  function horaLocal(ms) {
+    return new Date(ms).toLocaleTimeString(idioma, {hour: '2-digit', minute: '2-digit'});
+  }
+
+  // No event for a while (the board or the network is down): figures that may be old say so.
+  function marcarSemDados() {
+    const velho = ultimoDado > 0 && Date.now() - ultimoDado > MsSemDados;
+    document.body.classList.toggle('sem-dados', velho);
+    if (!velho) return;
+    const texto = t('semDadosDesde', horaLocal(ultimoDado - desvio));
+    for (const a of document.querySelectorAll('article.tile')) {
+      a.classList.add('sem-dados');
+      const e = a.querySelector('[data-fig="estado"]');
+      if (e) e.textContent = texto;
+    }
+  }
+
   function atualizarIdades() {
     const agora = Date.now() - desvio;
     document.getElementById('relogio').textContent =
@@ -139,12 +203,25 @@
       const t0 = instante(e.dataset.valor);
       e.textContent = isNaN(t0) ? t('nenhuma') : t('ha', duracao(agora - t0));
     }
+    if (parede && planta && paginaDaParede() !== paginaMostrada) mostrarPlanta();
+    marcarSemDados();
   }
 
   function mostrarPlanta() {
     if (!planta) return;
     const grade = document.getElementById('planta');
-    grade.replaceChildren(...planta.linhas.map(tile));
+    if (parede) {
+      paginaMostrada = paginaDaParede();
+      const linhas = planta.linhas.slice(paginaMostrada * PorPagina,
+                                         (paginaMostrada + 1) * PorPagina);
+      // Columns for tiles a little wider than tall on a landscape screen.
+      const colunas = Math.max(1, Math.min(linhas.length, Math.ceil(Math.sqrt(linhas.length * 1.5))));
+      grade.style.setProperty('--colunas', colunas);
+      grade.style.setProperty('--filas', Math.max(1, Math.ceil(linhas.length / colunas)));
+      grade.replaceChildren(...linhas.map(tileParede));
+    } else {
+      grade.replaceChildren(...planta.linhas.map(tile));
+    }
     grade.dataset.versao = planta.agora;
     atualizarIdades();
   }
@@ -160,7 +237,7 @@
         {valor: i.gravadas, classe: 'gravada'}, {valor: i.recusadas, classe: 'recusa'}]})),
       c => hora(c.inicio));
     Graficos.barras(document.getElementById('g-recusas'),
-      l.recusas.map(r => ({rotulo: `ERROR_${String(r.codigo).padStart(4, '0')}`,
+      l.recusas.map(r => ({rotulo: rotuloDoCodigo(r.codigo),
                            valor: r.quantidade, titulo: r.texto})));
     const p = l.pesos || {};
     const legenda = document.getElementById('pesos-legenda');
@@ -192,21 +269,52 @@
   function rota() {
     const m = /^#\/line\/(\d+)$/.exec(location.hash);
     linhaAberta = m ? Number(m[1]) : null;
+    const eraParede = parede;
+    parede = location.hash === '#/wall';
+    document.body.classList.toggle('parede', parede);
+    if (eraParede !== parede) mostrarPlanta();
     document.getElementById('planta').hidden = linhaAberta !== null;
     document.getElementById('linha').hidden = linhaAberta === null;
     document.getElementById('voltar').hidden = linhaAberta === null;
     if (linhaAberta !== null) mostrarLinha(linhaAberta);
   }
 
+  // The stream was refused (the session is gone after a restart, an expiry, an eviction) or
+  // failed: a session that is gone means signing in again; anything else, another try later.
+  async function tentarDeNovo() {
+    try {
+      const r = await fetch('/api/plant', {method: 'HEAD', credentials: 'same-origin',
+                                           cache: 'no-store'});
+      if (r.status === 401) {
+        location.reload();
+        return;
+      }
+    } catch (e) {
+      // The board is not back yet.
+    }
+    conectar();
+  }
+
   function conectar() {
     const estado = document.getElementById('conexao');
     const fluxo = new EventSource('/events');
-    fluxo.onopen = () => { estado.textContent = t('aoVivo'); estado.className = 'conexao ok'; };
+    fluxo.onopen = () => {
+      espera = 1000;
+      estado.textContent = t('aoVivo');
+      estado.className = 'conexao ok';
+    };
     fluxo.onerror = () => {
       estado.textContent = t('semConexao');
       estado.className = 'conexao alerta';
+      // Our own tries instead of the browser's fixed ones: waits that double, and a refused
+      // stream (it stays closed) looked into.
+      fluxo.close();
+      setTimeout(tentarDeNovo, espera);
+      espera = Math.min(15000, espera * 2);
     };
+    fluxo.addEventListener('sinal', () => { ultimoDado = Date.now(); });
     fluxo.onmessage = (ev) => {
+      ultimoDado = Date.now();
       planta = JSON.parse(ev.data);
       desvio = Date.now() - instante(planta.agora);
       mostrarPlanta();
