@@ -115,8 +115,8 @@ private:
                                       const QStringList &ambiente = {});
     // Waits until the station printed the text (since its start).
     bool esperarSaida(QProcess &p, const QByteArray &texto, int limiteMs);
-    // Waits until the station waits for a box again (it forgets a reading that arrives while
-    // it still handles the previous box).
+    // Waits until the station waits for a box again (a reading that arrives while it still
+    // handles the previous box waits its turn).
     bool esperarPronto(QProcess &p, int limiteMs = 20000);
     // Sends the next pre-label and waits for the station's row; false when none came.
     bool caixa(QProcess &p, qint64 pre, int limiteMs = 8000);
@@ -526,7 +526,8 @@ void TestStationService::impressoraQueNinguemLe()
         QStringList mensagens;
         for (q.first(); !q.eof(); q.next())
             mensagens << q.field(0).asString().left(10);
-        QCOMPARE(mensagens, (QStringList{QStringLiteral("Gerado Lot"), QStringLiteral("ERROR_9992")}));
+        QCOMPARE(mensagens,
+                 (QStringList{QStringLiteral("Gerado Lot"), QStringLiteral("ERROR_9992")}));
     }
     QCOMPARE(falhasIntegridade(), QString());
 }
