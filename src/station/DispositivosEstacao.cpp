@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <map>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace {
 
 QString caracter(int codigo)
@@ -24,12 +28,35 @@ QString caracter(int codigo)
 DispositivosEstacao::DispositivosEstacao(TextosCompartilhados &textos, QObject *parent)
     : QObject(parent), m_textos(textos)
 {
+    // Queued, never replaced: a pre-label read while the box before it is weighed is the next
+    // box, handled once that one is done.
     connect(&DataPacketLeitor, &DataPacket::packet, this, [this](const QString &s) {
-        m_textos.definir(TextosCompartilhados::vRetornoComPortLeitor, trimBlanksAndControls(s));
+        const QString texto = trimBlanksAndControls(s);
+        if (!texto.isEmpty())
+            m_textos.acrescentar(TextosCompartilhados::vRetornoComPortLeitor,
+                                 texto + QLatin1Char('\n'));
     });
     connect(&DataPacketBalanca, &DataPacket::packet, this, [this](const QString &s) {
         m_textos.definir(TextosCompartilhados::vRetornoComPortBalanca, trimBlanksAndControls(s));
     });
+    m_reconexao.setSingleShot(true);
+    connect(&m_reconexao, &QTimer::timeout, this, &DispositivosEstacao::ReconectarBalancaRede);
+    connect(&ssClientBalanca, &QTcpSocket::connected, this, [this] {
+        ManterVivaBalancaRede();
+        m_esperaReconexaoMs = EsperaInicialReconexaoMs;
+        if (!m_balancaRedeCaida)
+            return;
+        m_balancaRedeCaida = false;
+        const QString texto =
+            QStringLiteral("Balança de rede %1 reconectada").arg(enderecoBalancaRede());
+        emit monitor(texto);
+        emit status(texto);
+    });
+    connect(&ssClientBalanca, &QTcpSocket::stateChanged, this,
+            [this](QAbstractSocket::SocketState estado) {
+                if (estado == QAbstractSocket::UnconnectedState)
+                    BalancaRedeCaiu();
+            });
     // A network scale's stream comes in chunks that the decoder puts together: every chunk
     // is kept until the reading thread takes it.
     connect(&ssClientBalanca, &QTcpSocket::readyRead, this, [this] {
@@ -105,6 +132,8 @@ bool DispositivosEstacao::VerificarPerifericos(Database &db, int codigoEmpresa,
                                                const QString &nomeEstacao)
 {
     m_mensagem.clear();
+    // What the reader sent before this start belongs to no box of the run.
+    m_textos.limpar(TextosCompartilhados::vRetornoComPortLeitor);
     const std::vector<ItemBalanca> itens = ItensBalanca(db, codigoEmpresa, nomeEstacao);
     std::vector<ItemBalanca> padroes;
     for (const ItemBalanca &it : itens)
@@ -178,12 +207,72 @@ void DispositivosEstacao::SetarConfiguracaoBalanca(const ItemBalanca &padrao)
         ConectarBalanca(ComPortBalanca, m_parametros);
         m_parametros.id_parametro_balanca_item = padrao.idParametroBalancaItem;
         DetectarPortaSerialBalanca(m_parametros, ComPortBalanca);
-    } else if (ssClientBalanca.state() != QAbstractSocket::ConnectedState) {
-        if (ComPortBalanca)
-            DesconectarDispositivo(ComPortBalanca);
-        ConectarBalanca(&ssClientBalanca, m_parametros);
-        AguardarConexaoBalanca(&ssClientBalanca);
+    } else {
+        if (ssClientBalanca.state() != QAbstractSocket::ConnectedState) {
+            if (ComPortBalanca)
+                DesconectarDispositivo(ComPortBalanca);
+            m_acompanharBalancaRede = false;
+            ConectarBalanca(&ssClientBalanca, m_parametros);
+            AguardarConexaoBalanca(&ssClientBalanca);
+        }
+        // From here on a scale that is away is tried again, never left deaf.
+        m_acompanharBalancaRede = true;
+        m_esperaReconexaoMs = EsperaInicialReconexaoMs;
+        if (ssClientBalanca.state() == QAbstractSocket::UnconnectedState)
+            BalancaRedeCaiu();
     }
+}
+
+bool DispositivosEstacao::balancaRedeConectada() const
+{
+    return ssClientBalanca.state() == QAbstractSocket::ConnectedState;
+}
+
+QString DispositivosEstacao::enderecoBalancaRede() const
+{
+    return m_parametros.balancaIP + QLatin1Char(':') + QString::number(m_parametros.balancaIpPorta);
+}
+
+void DispositivosEstacao::BalancaRedeCaiu()
+{
+    if (!m_acompanharBalancaRede || m_reconexao.isActive())
+        return;
+    if (!m_balancaRedeCaida) {
+        m_balancaRedeCaida = true;
+        const QString texto = QStringLiteral("Balança de rede %1 desconectada; reconectando...")
+                                  .arg(enderecoBalancaRede());
+        emit monitor(texto);
+        emit status(texto);
+    }
+    m_reconexao.start(m_esperaReconexaoMs);
+    m_esperaReconexaoMs = qMin(m_esperaReconexaoMs * 2, EsperaMaximaReconexaoMs);
+}
+
+void DispositivosEstacao::ManterVivaBalancaRede()
+{
+    // A scale switched off mid-stream sends no end of connection: probes find the dead peer
+    // within about ten seconds, so the reconnection starts.
+    const qintptr fd = ssClientBalanca.socketDescriptor();
+    if (fd < 0)
+        return;
+    const int sim = 1;
+    const int ocioso = 5;
+    const int intervalo = 2;
+    const int tentativas = 3;
+    ::setsockopt(int(fd), SOL_SOCKET, SO_KEEPALIVE, &sim, sizeof sim);
+    ::setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPIDLE, &ocioso, sizeof ocioso);
+    ::setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPINTVL, &intervalo, sizeof intervalo);
+    ::setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPCNT, &tentativas, sizeof tentativas);
+}
+
+void DispositivosEstacao::ReconectarBalancaRede()
+{
+    if (!m_acompanharBalancaRede
+        || ssClientBalanca.state() != QAbstractSocket::UnconnectedState)
+        return;
+    // Quietly: the operator was told once that the scale is away; a failed try comes back
+    // through the state change and waits longer.
+    ssClientBalanca.connectToHost(m_parametros.balancaIP, m_parametros.balancaIpPorta);
 }
 
 void DispositivosEstacao::LimparBuffers()
@@ -196,6 +285,9 @@ void DispositivosEstacao::LimparBuffers()
 
 void DispositivosEstacao::Fechar()
 {
+    m_acompanharBalancaRede = false;
+    m_balancaRedeCaida = false;
+    m_reconexao.stop();
     DesconectarDispositivo(&ComPortLeitor);
     if (ComPortBalanca)
         DesconectarDispositivo(ComPortBalanca);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,18 @@ public:
     Q_INVOKABLE void LimparBuffers();
     void Fechar();
 
+    // A network scale that goes away (power cycle, cable) is connected again, waiting longer
+    // after each failed try up to EsperaMaximaReconexaoMs, until Fechar().
+    bool balancaRedeConectada() const;
+    static constexpr int EsperaInicialReconexaoMs = 250;
+    static constexpr int EsperaMaximaReconexaoMs = 8000;
+
+signals:
+    // One line per change of the network scale's state (lost, back), and the status to show.
+    void monitor(const QString &texto);
+    void status(const QString &texto);
+
+public:
     QSerialPort ComPortLeitor;
     DataPacket DataPacketLeitor;
     DataPacket DataPacketBalanca;
@@ -63,8 +76,16 @@ private:
                           const QString &nomeEstacao);
     void SetarConfiguracaoBalanca(const ItemBalanca &padrao);
     void recusar(const QString &texto);
+    void BalancaRedeCaiu();
+    void ReconectarBalancaRede();
+    void ManterVivaBalancaRede();
+    QString enderecoBalancaRede() const;
 
     TextosCompartilhados &m_textos;
     TParametrizacaoPeriferico m_parametros;
     QString m_mensagem;
+    QTimer m_reconexao;
+    int m_esperaReconexaoMs = EsperaInicialReconexaoMs;
+    bool m_acompanharBalancaRede = false; // from the start until Fechar()
+    bool m_balancaRedeCaida = false;
 };

@@ -21,19 +21,18 @@ void MarcarEnvio(Database &db, qlonglong idLoteEntrada)
     q.execSQL();
 }
 
-QList<CaixaSemEtiqueta> CaixasSemEtiqueta(Database &db, int idLinha, const QDate &dia)
+QList<CaixaSemEtiqueta> CaixasSemEtiqueta(Database &db, int idLinha, const QDateTime &agora)
 {
-    const Dialect &d = db.dialect();
-    // The day's log rows through their index on the creation time; each box by its key.
-    const QString diaParam = d.isPostgreSQL() ? QStringLiteral("CAST(:dia AS TIMESTAMP)")
-                                              : QStringLiteral(":dia");
+    // The last day's log rows through their index on the creation time; each box by its key.
+    const QString desde = db.dialect().isPostgreSQL() ? QStringLiteral("CAST(:desde AS TIMESTAMP)")
+                                                      : QStringLiteral(":desde");
     Query q(&db);
     q.setSql(QStringLiteral(
                  "SELECT pa.id_producao_automatica, pa.id_pre_etiqueta, pa.data_criacao,"
                  "       le.id_lote_entrada, le.numero_caixa"
                  "  FROM torva_pcp.producao_automatica pa"
                  "  JOIN torva_pcp.lote_entrada le ON le.id_lote_entrada = pa.id_lote_entrada"
-                 " WHERE ") + d.onDay(QStringLiteral("pa.data_criacao"), diaParam)
+                 " WHERE pa.data_criacao >= ") + desde
              + QStringLiteral(
                  "   AND pa.mensagem_erro = :gerado"
                  "   AND (CAST(:id_linha AS BIGINT) = 0"
@@ -41,7 +40,7 @@ QList<CaixaSemEtiqueta> CaixasSemEtiqueta(Database &db, int idLinha, const QDate
                  "   AND le.data_envio_etiqueta IS NULL"
                  "   AND COALESCE(le.estorno, 0) = 0 AND COALESCE(le.cancelado, 0) = 0"
                  " ORDER BY pa.data_criacao, pa.id_producao_automatica"));
-    q.setParam(QStringLiteral("dia"), QDateTime(dia, QTime(0, 0)));
+    q.setParam(QStringLiteral("desde"), agora.addDays(-1));
     q.setParam(QStringLiteral("gerado"), ErroEstacao::GeradoLoteEntrada);
     q.setParam(QStringLiteral("id_linha"), qMax(0, idLinha));
     q.open();

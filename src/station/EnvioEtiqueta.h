@@ -25,10 +25,11 @@ struct CaixaSemEtiqueta
     QDateTime dataCriacao;
 };
 
-// The boxes recorded on the line (0: every line) on the day of their log rows, as the
-// station's grid shows them, whose label never left; oldest first. Reversed or cancelled boxes
-// are left out. Raises DbError.
-QList<CaixaSemEtiqueta> CaixasSemEtiqueta(Database &db, int idLinha, const QDate &dia);
+// The boxes recorded on the line (0: every line) over the day up to agora (the server's
+// time), whose label never left; oldest first. A day back rather than the calendar day: a
+// night shift's box recorded before midnight is still found by a station started after it.
+// Reversed or cancelled boxes are left out. Raises DbError.
+QList<CaixaSemEtiqueta> CaixasSemEtiqueta(Database &db, int idLinha, const QDateTime &agora);
 
 // One line for the operator: the boxes' numbers, or empty when there are none.
 QString Resumo(const QList<CaixaSemEtiqueta> &caixas);

@@ -38,6 +38,8 @@ EstacaoProducao::EstacaoProducao(Database &db, QObject *parent)
     : QObject(parent), m_db(db), m_dispositivos(std::make_unique<DispositivosEstacao>(m_textos)),
       m_saida(std::make_unique<Saida>(*this))
 {
+    connect(m_dispositivos.get(), &DispositivosEstacao::monitor, this, &EstacaoProducao::monitor);
+    connect(m_dispositivos.get(), &DispositivosEstacao::status, this, &EstacaoProducao::status);
     connect(this, &EstacaoProducao::erroMensagem, this, [](const QString &texto) {
         DialogService::instance().messageBox(texto, tr("Erro"),
                                              DialogService::Icon::Error, DialogService::Ok,
@@ -107,6 +109,7 @@ ContextoEstacao EstacaoProducao::MontarContexto(Database &db, const Selecao &sel
 bool EstacaoProducao::Iniciar(const Selecao &selecao)
 {
     m_mensagem.clear();
+    m_dispositivoAusente = false;
     // A start from the events served while the previous thread ends would delete the thread
     // the outer start is waiting for.
     if (m_iniciando)
@@ -147,6 +150,7 @@ bool EstacaoProducao::Iniciar(const Selecao &selecao)
             break;
         case LigacaoEsteira::Abertura::Abandonada:
             m_mensagem = ligacao->mensagem();
+            m_dispositivoAusente = ligacao->dispositivoAusente();
             return false;
         case LigacaoEsteira::Abertura::Falhou:
             m_mensagem = ligacao->mensagem();

@@ -51,6 +51,9 @@ public:
 
     bool rodando() const;
     QString mensagem() const { return m_mensagem; }
+    // The last start was refused because a device or port is away or taken (not the
+    // configuration): the same start may succeed later.
+    bool dispositivoAusente() const { return m_dispositivoAusente; }
     TextosCompartilhados &textos() { return m_textos; }
     DispositivosEstacao &dispositivos() { return *m_dispositivos; }
     TThreadLeitura *thread() const { return m_thread; }
@@ -93,6 +96,7 @@ private:
     quint64 m_execucao = 0;
     bool m_iniciando = false;
     QString m_mensagem;
+    bool m_dispositivoAusente = false;
     std::unique_ptr<LigacaoEsteira> m_ligacao;
     QString m_pastaBibliotecaTags;
 };

@@ -29,7 +29,7 @@ bool FonteCaixaSerial::temVerdictoEstabilidade() const
 
 void FonteCaixaSerial::NovaCaixa()
 {
-    m_textos.limpar(TextosCompartilhados::vRetornoComPortLeitor);
+    // The reader's queue stays: a pre-label read during the previous box is this box.
     m_textos.limpar(TextosCompartilhados::vRetornoComPortBalanca);
 }
 
@@ -40,7 +40,7 @@ QString FonteCaixaSerial::LerDadosCaixa(TEstadoCaixa &estado)
 
     QString leitor;
     while (!m_parar) {
-        leitor = m_textos.ler(TextosCompartilhados::vRetornoComPortLeitor).trimmed();
+        leitor = m_textos.tomarLinha(TextosCompartilhados::vRetornoComPortLeitor).trimmed();
         if (!leitor.isEmpty())
             break;
         QThread::msleep(intervaloEsperaMs);

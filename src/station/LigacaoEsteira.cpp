@@ -51,6 +51,7 @@ LigacaoEsteira::Abertura LigacaoEsteira::Abrir(Database &db, const ContextoEstac
     m_mensagem.clear();
     m_vERRO.clear();
     m_errosRegistrados.clear();
+    m_dispositivoAusente = false;
     if (m_fornecedor == EsteiraFornecedor::Asuan())
         return AbrirAsuan(db, ctx, pastaBiblioteca);
 
@@ -87,11 +88,16 @@ LigacaoEsteira::Abertura LigacaoEsteira::Abrir(Database &db, const ContextoEstac
     m_servidor->setMensagemCompleta([fornecedor](const QString &texto) {
         return EsteiraMensagens::mensagemCompleta(fornecedor, texto);
     });
-    if (porta <= 0 || porta > 65535 || !m_servidor->abrirParaEsteira(quint16(porta), host))
+    if (porta <= 0 || porta > 65535 || !m_servidor->abrirParaEsteira(quint16(porta), host)) {
+        // A station that cannot listen would wait for boxes it never hears: not started.
         avisar(QCoreApplication::translate("LigacaoEsteira",
                                            "Não foi possível abrir a porta de comunicação")
                + QStringLiteral(" \"") + m_servidor->erro() + QLatin1Char('"'));
-    else if (host.isEmpty())
+        m_dispositivoAusente = porta > 0 && porta <= 65535;
+        m_servidor.reset();
+        return Abertura::Abandonada;
+    }
+    if (host.isEmpty())
         emit monitor(QStringLiteral("Esteira aguardada na porta %1 de todas as interfaces,"
                                     " de qualquer endereço")
                          .arg(porta));
@@ -124,6 +130,7 @@ LigacaoEsteira::Abertura LigacaoEsteira::AbrirAsuan(Database &db, const Contexto
     case EsteiraTagLink::Configuracao::Pronta:
         return Abertura::Pronta;
     case EsteiraTagLink::Configuracao::ServidorNaoConectado:
+        m_dispositivoAusente = true;
         avisar(QCoreApplication::translate("LigacaoEsteira", EsteiraErros::ERROR_9995()
                                                                  .toUtf8()
                                                                  .constData()));

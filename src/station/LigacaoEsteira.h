@@ -29,7 +29,7 @@ public:
 
     enum class Abertura {
         Pronta,
-        // The start is abandoned; the warning was shown (mensagem()).
+        // The start is abandoned; the warning was shown (mensagem(), dispositivoAusente()).
         Abandonada,
         // The set-up failed: vERRO() is set, errosRegistrados() are the log rows to write,
         // and the station returns to stopped.
@@ -47,6 +47,9 @@ public:
 
     QString fornecedor() const { return m_fornecedor; }
     QString mensagem() const { return m_mensagem; }
+    // The start was abandoned because a device or port is away or taken (the PLC not
+    // answering, the conveyor's port in use): trying again later may succeed.
+    bool dispositivoAusente() const { return m_dispositivoAusente; }
     QString vERRO() const { return m_vERRO; }
     QStringList errosRegistrados() const { return m_errosRegistrados; }
     EsteiraTagLink *tagLink() const { return m_tagLink.get(); }
@@ -65,6 +68,7 @@ private:
     QString m_mensagem;
     QString m_vERRO;
     QStringList m_errosRegistrados;
+    bool m_dispositivoAusente = false;
     std::unique_ptr<EsteiraTextoRecebido> m_texto;
     std::unique_ptr<EsteiraTagLink> m_tagLink;
     std::unique_ptr<EsteiraClienteAplipack> m_cliente;

@@ -194,7 +194,9 @@ TEtiqueta ReimpressaoEtiqueta::MontarEtiqueta(const Caixa &caixa, qlonglong idMo
     e.imprimeTesteira = true;
     e.qtdEtiquetas = 1;
     e.numeroCaixa = caixa.numeroCaixa;
-    e.seta2ViaImpressa = true;
+    // The second copy's flag and row are this class's (Reimprimir): the row is written only
+    // for a copy that printed.
+    e.seta2ViaImpressa = false;
     e.idMotivoSegundaVia = idMotivo;
     e.idLoteEntrada = caixa.idLoteEntrada;
     e.nomeTerminal = m_nomeEstacao;
@@ -241,17 +243,58 @@ ReimpressaoEtiqueta::Situacao ReimpressaoEtiqueta::Reimprimir(const Caixa &caixa
         return Situacao::SemPermissao;
     if (!MotivoExiste(idMotivo))
         return Situacao::MotivoDesconhecido;
+    // The flag is up while the label prints, as its data statements may show it; a copy that
+    // did not print puts it back as it was and leaves no second-copy row.
+    const int flagAnterior = FlagSegundaVia(caixa.numeroCaixa);
+    MarcarSegundaVia(caixa.numeroCaixa, 1);
     const std::shared_ptr<TEstadoGeracao> estado =
         TGeraEtiquetaTesteira::CriarEtq(MontarEtiqueta(caixa, idMotivo), false);
     estado->AguardarTermino();
-    if (!estado->etiquetaImpressa)
+    if (!estado->etiquetaImpressa) {
+        MarcarSegundaVia(caixa.numeroCaixa, flagAnterior);
         return Situacao::FalhaImpressao;
+    }
+    RegistrarSegundaVia(caixa, idMotivo);
     try {
         EnvioEtiqueta::MarcarEnvio(m_db, caixa.idLoteEntrada);
     } catch (const DbError &) {
         // The label is out; without the stamp the box is only offered for a reprint again.
     }
     return Situacao::Impressa;
+}
+
+int ReimpressaoEtiqueta::FlagSegundaVia(const QString &numeroCaixa)
+{
+    return ConsultasEstacao::primeiraLinha(
+               m_db,
+               QStringLiteral("SELECT COALESCE(MAX(segunda_via), 0) AS segunda_via"
+                              "  FROM torva_pcp.lote_entrada WHERE numero_caixa = :numero_caixa"),
+               {{QStringLiteral("numero_caixa"), numeroCaixa}})
+        .value(QStringLiteral("segunda_via"))
+        .toInt();
+}
+
+void ReimpressaoEtiqueta::MarcarSegundaVia(const QString &numeroCaixa, int valor)
+{
+    // Every box of the number, as the label carries the number.
+    Query q(&m_db);
+    q.setSql(QStringLiteral("UPDATE torva_pcp.lote_entrada SET segunda_via = :segunda_via"
+                            " WHERE numero_caixa = :numero_caixa"));
+    q.setParam(QStringLiteral("segunda_via"), valor);
+    q.setParam(QStringLiteral("numero_caixa"), numeroCaixa);
+    q.execSQL();
+}
+
+void ReimpressaoEtiqueta::RegistrarSegundaVia(const Caixa &caixa, qlonglong idMotivo)
+{
+    Query q(&m_db);
+    q.setSql(QStringLiteral("INSERT INTO torva_pcp.segunda_via"
+                            " (id_lote_entrada, id_motivo_segunda_via, estacao)"
+                            " VALUES (:id_lote_entrada, :id_motivo_segunda_via, :estacao)"));
+    q.setParam(QStringLiteral("id_lote_entrada"), double(caixa.idLoteEntrada));
+    q.setParam(QStringLiteral("id_motivo_segunda_via"), double(idMotivo));
+    q.setParam(QStringLiteral("estacao"), m_nomeEstacao);
+    q.execSQL();
 }
 
 QString ReimpressaoEtiqueta::Texto(Situacao situacao, const QString &numeroCaixa)

@@ -10,8 +10,8 @@
 class Database;
 
 // Printing a recorded box's label again, with the reason the user gives: which box, whether
-// it may be reprinted, and the label job through the generator's second-copy path (the
-// second-copy row and flag, the flag undone when the print fails). The station window and the
+// it may be reprinted, and the label job with its second-copy flag (put back when the print
+// fails) and its second-copy row (written only once the copy printed). The station window and the
 // headless station both use it; it runs on the caller's thread and database.
 class ReimpressaoEtiqueta
 {
@@ -70,6 +70,10 @@ public:
 private:
     Caixa CaixaDoLoteEntrada(qlonglong idLoteEntrada);
     QString PortaImpressora(const QVariant &codigoEmpresa);
+    // The second copy's flag of every box of the number, and its row.
+    int FlagSegundaVia(const QString &numeroCaixa);
+    void MarcarSegundaVia(const QString &numeroCaixa, int valor);
+    void RegistrarSegundaVia(const Caixa &caixa, qlonglong idMotivo);
     double Layout(const Caixa &caixa);
 
     Database &m_db;

@@ -428,7 +428,7 @@ void TF_ProducaoAutomatizada::MostrarCaixasSemEtiqueta()
     QString resumo;
     try {
         resumo = EnvioEtiqueta::Resumo(
-            EnvioEtiqueta::CaixasSemEtiqueta(m_db, linhaSelecionada(), cxDateEdit1->date()));
+            EnvioEtiqueta::CaixasSemEtiqueta(m_db, linhaSelecionada(), DataHoraServidor()));
     } catch (const DbError &e) {
         Monitoragem(e.message());
         return;

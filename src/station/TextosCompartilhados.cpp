@@ -29,3 +29,18 @@ QString TextosCompartilhados::tomar(Texto t)
     m_textos[t].clear();
     return valor;
 }
+
+QString TextosCompartilhados::tomarLinha(Texto t)
+{
+    QMutexLocker trava(&m_mutex);
+    QString &texto = m_textos[t];
+    const qsizetype fim = texto.indexOf(QLatin1Char('\n'));
+    if (fim < 0) {
+        QString valor = texto;
+        texto.clear();
+        return valor;
+    }
+    QString valor = texto.left(fim);
+    texto.remove(0, fim + 1);
+    return valor;
+}

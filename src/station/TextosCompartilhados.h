@@ -26,6 +26,9 @@ public:
     QString ler(Texto t) const;
     // Reads and clears in one step.
     QString tomar(Texto t);
+    // Takes the first line of a text that queues lines (each one ends with a line feed); a
+    // text without a line feed is taken whole.
+    QString tomarLinha(Texto t);
     void limpar(Texto t) { definir(t, QString()); }
 
 private:

@@ -23,8 +23,8 @@ public:
     QProcess &process() { return *m_process; }
     // Everything the station printed so far (monitor lines, then its error output).
     QString output();
-    // Waits until the station waits for a box (it drops a reading sent while it still handles
-    // the one before).
+    // Waits until the station waits for a box (a reading sent while it still handles the one
+    // before would wait its turn, and the boxes' rows would no longer come one per send).
     bool waitReady(int ms = 20000);
     // Sends the pre-label's reading once the station is ready and waits until rows() grows.
     bool box(qint64 preLabel, const std::function<int()> &rows, int ms = 10000);

@@ -31,6 +31,12 @@
 
 #include <cerrno>
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <future>
+#include <pty.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +93,10 @@ private slots:
     void portMappedToAFileKeepsEveryJob();
     void blankLabelTextSendsNothing();
     void portThatCannotOpenRaisesTheOperatorMessage();
+    void portNobodyReadsFailsAfterTheTimeOut_data();
+    void portNobodyReadsFailsAfterTheTimeOut();
+    void portTimeOutSetting_data();
+    void portTimeOutSetting();
     void lowerCaseTsprnIsAFileName();
     void tsprnPrintsOnTheTextDevice();
 
@@ -388,6 +398,79 @@ void TestLabelsOutput::portThatCannotOpenRaisesTheOperatorMessage()
         QCOMPARE(e.mensagem(),
                  QString::fromUtf8("Problemas ao abrir conexão com a porta COM6 da impressora !"));
     }
+}
+
+void TestLabelsOutput::portNobodyReadsFailsAfterTheTimeOut_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<int>("falha");
+    QTest::newRow("pipe without its reader") << "fifo" << int(FalhaPorta::Abrir);
+    // Far more than the terminal holds, and nobody reads its other side.
+    QTest::newRow("terminal nobody reads") << "pty" << int(FalhaPorta::Enviar);
+}
+
+void TestLabelsOutput::portNobodyReadsFailsAfterTheTimeOut()
+{
+    QFETCH(QString, porta);
+    QFETCH(int, falha);
+    int mestre = -1;
+    int escravo = -1;
+    QString caminho = m_dir.filePath(porta);
+    if (porta == QLatin1String("fifo")) {
+        QFile::remove(caminho);
+        QCOMPARE(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+    } else {
+        char nome[256] = {};
+        QCOMPARE(::openpty(&mestre, &escravo, nome, nullptr, nullptr), 0);
+        termios modo{};
+        ::tcgetattr(escravo, &modo);
+        ::cfmakeraw(&modo);
+        ::tcsetattr(escravo, TCSANOW, &modo);
+        caminho = QString::fromLocal8Bit(nome);
+    }
+    PortNameMap::setOverride("LPT1", caminho);
+    qputenv("TORVA_PRINT_TIMEOUT_MS", "600");
+    // On its own thread, so that a write that hangs fails the test instead of holding it.
+    auto resultado = std::make_shared<std::promise<FalhaPorta>>();
+    std::future<FalhaPorta> futuro = resultado->get_future();
+    QElapsedTimer relogio;
+    relogio.start();
+    std::thread([resultado] {
+        resultado->set_value(EscreverNaPorta("LPT1", QByteArray(4 << 20, 'X')));
+    }).detach();
+    const bool terminou = futuro.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    const qint64 ms = relogio.elapsed();
+    qunsetenv("TORVA_PRINT_TIMEOUT_MS");
+    QVERIFY2(terminou, "the write to the port still hangs");
+    if (escravo >= 0)
+        ::close(escravo);
+    if (mestre >= 0)
+        ::close(mestre);
+    QCOMPARE(int(futuro.get()), falha);
+    QVERIFY2(ms >= 500 && ms < 2000, qPrintable(QString::number(ms)));
+}
+
+void TestLabelsOutput::portTimeOutSetting_data()
+{
+    QTest::addColumn<QByteArray>("valor");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("not set") << QByteArray() << 3000;
+    QTest::newRow("set") << QByteArray("1500") << 1500;
+    QTest::newRow("not a number") << QByteArray("3s") << 3000;
+    QTest::newRow("too short to print anything") << QByteArray("5") << 3000;
+}
+
+void TestLabelsOutput::portTimeOutSetting()
+{
+    QFETCH(QByteArray, valor);
+    QFETCH(int, ms);
+    if (valor.isNull())
+        qunsetenv("TORVA_PRINT_TIMEOUT_MS");
+    else
+        qputenv("TORVA_PRINT_TIMEOUT_MS", valor);
+    const int prazo = prazoEscritaPortaMs();
+    qunsetenv("TORVA_PRINT_TIMEOUT_MS");
+    QCOMPARE(prazo, ms);
 }
 
 void TestLabelsOutput::lowerCaseTsprnIsAFileName()

@@ -16,6 +16,7 @@
 #include "db/Query.h"
 #include "db/StatementTrace.h"
 #include "devices/PortNameMap.h"
+#include "framework/ServerFunctions.h"
 #include "host/serverobjects/SchemaInstaller.h"
 #include "integration/TDMMaroventAPI.h"
 #include "shift/ConsultasTurno.h"
@@ -188,7 +189,7 @@ void TestStatementPlans::reimpressao()
     m_coleta.iniciar(QStringLiteral("station start's boxes without a label"));
     QList<EnvioEtiqueta::CaixaSemEtiqueta> semEtiqueta;
     TORVA_VERIFY_DB(semEtiqueta =
-                        EnvioEtiqueta::CaixasSemEtiqueta(db, Linha, QDate::currentDate()));
+                        EnvioEtiqueta::CaixasSemEtiqueta(db, Linha, DataHoraServidor()));
     m_coleta.iniciar(QStringLiteral("label reprint"));
     ReimpressaoEtiqueta r(db, QStringLiteral("DEMO"));
     ReimpressaoEtiqueta::Caixa caixa;

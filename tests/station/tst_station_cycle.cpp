@@ -231,6 +231,8 @@ private slots:
     void caixasSeguidas_data();
     void caixasSeguidas();
     void balancaRedeJuntaPedacos();
+    void balancaRedeVolta_data();
+    void balancaRedeVolta();
     void listaBalancas();
     void recusasPartida_data();
     void recusasPartida();
@@ -939,6 +941,76 @@ void TestStationCycle::balancaRedeJuntaPedacos()
     QTRY_COMPARE(textos.ler(TextosCompartilhados::vRetornossClientBalanca),
                  QStringLiteral("\x02ST,GS,+00012.345kg"));
     d.Fechar();
+}
+
+void TestStationCycle::balancaRedeVolta_data()
+{
+    QTest::addColumn<bool>("ausenteNaPartida");
+    QTest::newRow("power cycle while running") << false;
+    QTest::newRow("off when the station starts") << true;
+}
+
+void TestStationCycle::balancaRedeVolta()
+{
+    if (!m_db)
+        QSKIP("no database");
+    QFETCH(bool, ausenteNaPartida);
+    quint16 porta = 0;
+    {
+        QTcpServer livre;
+        QVERIFY(livre.listen(QHostAddress::LocalHost));
+        porta = livre.serverPort();
+    }
+    const int id = ausenteNaPartida ? 871 : 861;
+    TORVA_VERIFY_DB(exec(QStringLiteral("delete from torva_pcp.parametro_balanca_item"
+                                        " where id_parametro_balanca_item = %1").arg(id)));
+    TORVA_VERIFY_DB(exec(QStringLiteral("delete from torva_pcp.parametro_balanca"
+                                        " where id_parametro_balanca = %1").arg(id)));
+    const QString estacao = QStringLiteral("REDE%1").arg(id);
+    TORVA_VERIFY_DB(exec(QStringLiteral(
+        "insert into torva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao,"
+        " porta, porta_leitor, caracter_estab, inicio_string, fim_string)"
+        " values (%1, 1, :e, 'COM5', 'COM6', 'S', 2, 3)").arg(id),
+        {{QStringLiteral("e"), estacao}}));
+    TORVA_VERIFY_DB(exec(QStringLiteral(
+        "insert into torva_pcp.parametro_balanca_item (id_parametro_balanca_item,"
+        " id_parametro_balanca, id_balanca, padrao, comunicacao, ip, ip_porta, porta) values"
+        " (%1, %1, 1, 1, 'I', '127.0.0.1', %2, NULL)").arg(id).arg(porta)));
+
+    QTcpServer balanca;
+    if (!ausenteNaPartida)
+        QVERIFY(balanca.listen(QHostAddress::LocalHost, porta));
+    TextosCompartilhados textos;
+    DispositivosEstacao d(textos);
+    QStringList linhas;
+    connect(&d, &DispositivosEstacao::monitor, this, [&linhas](const QString &t) { linhas << t; });
+    QVERIFY(d.VerificarPerifericos(m_db->database(), 1, estacao));
+    if (!ausenteNaPartida) {
+        QTRY_VERIFY(d.balancaRedeConectada());
+        QTRY_VERIFY(balanca.hasPendingConnections());
+        // Switched off: the connection drops and nothing listens for a while.
+        delete balanca.nextPendingConnection();
+        balanca.close();
+    }
+    QTRY_COMPARE(linhas.filter(QStringLiteral("desconectada")).size(), 1);
+    QTest::qWait(1500); // several tries fail meanwhile
+    QVERIFY(!d.balancaRedeConectada());
+    // Back on.
+    QVERIFY(balanca.listen(QHostAddress::LocalHost, porta));
+    QTRY_VERIFY_WITH_TIMEOUT(d.balancaRedeConectada(), 12000);
+    QTRY_VERIFY(balanca.hasPendingConnections());
+    QTcpSocket *lado = balanca.nextPendingConnection();
+    lado->write("\x02ST,GS,+00012.345kg");
+    lado->flush();
+    QTRY_COMPARE(textos.ler(TextosCompartilhados::vRetornossClientBalanca),
+                 QStringLiteral("\x02ST,GS,+00012.345kg"));
+    // One line per change, not one per try.
+    QCOMPARE(linhas.filter(QStringLiteral("Balança de rede")).size(), 2);
+    QCOMPARE(linhas.filter(QStringLiteral("reconectada")).size(), 1);
+    d.Fechar();
+    // Closed by the station: not a scale that went away.
+    QTest::qWait(300);
+    QCOMPARE(linhas.filter(QStringLiteral("Balança de rede")).size(), 2);
 }
 
 void TestStationCycle::listaBalancas()

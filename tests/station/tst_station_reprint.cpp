@@ -63,10 +63,11 @@ QString numeroDaCaixa(qlonglong idLoteEntrada)
         .toString();
 }
 
-QList<qlonglong> semEtiqueta(Database &db)
+// The boxes without a label a station of the line starting at agora is shown.
+QList<qlonglong> semEtiqueta(Database &db, const QDateTime &agora = DataHoraServidor())
 {
     QList<qlonglong> lotes;
-    for (const auto &c : EnvioEtiqueta::CaixasSemEtiqueta(db, Linha, QDate::currentDate()))
+    for (const auto &c : EnvioEtiqueta::CaixasSemEtiqueta(db, Linha, agora))
         lotes << c.idLoteEntrada;
     return lotes;
 }
@@ -83,6 +84,8 @@ private slots:
     void init();
 
     void caixaSemEtiquetaReimpressaComMotivo();
+    void caixaSemEtiquetaDoUltimoDia_data();
+    void caixaSemEtiquetaDoUltimoDia();
     void reimpressaoQueFalhaNaoDeixaMarca();
     void quemNaoPodeReimprimir_data();
     void quemNaoPodeReimprimir();
@@ -147,7 +150,7 @@ CicloProducao::Desfecho TestStationReprint::umaCaixa(const QString &texto)
     EstacaoProducao::Selecao s;
     s.idLinha = Linha;
     s.nomeEstacao = Estacao;
-    s.data = QDate::currentDate();
+    s.data = DataHoraServidor().date();
     ContextoEstacao ctx = EstacaoProducao::MontarContexto(m_db->database(), s);
     std::atomic<bool> parar{false};
     SaidaSilenciosa saida;
@@ -231,6 +234,35 @@ void TestStationReprint::caixaSemEtiquetaReimpressaComMotivo()
     QVERIFY(!pendentes.contains(semLabel));
 }
 
+void TestStationReprint::caixaSemEtiquetaDoUltimoDia_data()
+{
+    // When the box's log rows were written, in minutes from a station's start at 00:01.
+    QTest::addColumn<int>("minutos");
+    QTest::addColumn<bool>("listada");
+    QTest::newRow("same day") << -1 << true;
+    QTest::newRow("23:59 the day before") << -2 << true;
+    QTest::newRow("start of the night shift") << -(23 * 60 + 58) << true;
+    QTest::newRow("more than a day before") << -(24 * 60 + 1) << false;
+}
+
+void TestStationReprint::caixaSemEtiquetaDoUltimoDia()
+{
+    QFETCH(int, minutos);
+    QFETCH(bool, listada);
+    portaEm(m_tmp.filePath(QStringLiteral("sem-pasta/LPT1")));
+    const qlonglong lote = gravarCaixa();
+    QVERIFY(lote != 0);
+    // The day comes from the clock the station reads, whatever the test's own clock says.
+    const QDateTime inicio(DataHoraServidor().date(), QTime(0, 1));
+    TORVA_VERIFY_DB(exec(QStringLiteral("UPDATE torva_pcp.producao_automatica"
+                                        " SET data_criacao = :t WHERE id_lote_entrada = :l"),
+                         {{QStringLiteral("t"), inicio.addSecs(60 * minutos)},
+                          {QStringLiteral("l"), lote}}));
+    QList<qlonglong> pendentes;
+    TORVA_VERIFY_DB(pendentes = semEtiqueta(m_db->database(), inicio));
+    QCOMPARE(pendentes.contains(lote), listada);
+}
+
 void TestStationReprint::reimpressaoQueFalhaNaoDeixaMarca()
 {
     const qlonglong lote = gravarCaixa();
@@ -247,6 +279,8 @@ void TestStationReprint::reimpressaoQueFalhaNaoDeixaMarca()
     TORVA_VERIFY_DB(situacao = r.Reimprimir(r.CaixaPorNumero(numeroDaCaixa(lote)), 1));
     QCOMPARE(int(situacao), int(Situacao::FalhaImpressao));
     QCOMPARE(flagSegundaVia(lote), 0);
+    // No second copy on record for a copy that never printed.
+    QCOMPARE(segundasVias(lote), 0);
     QVERIFY(!m_dialogs.texts().isEmpty()); // the port's failure was shown
 }
 
@@ -455,8 +489,8 @@ void TestStationReprint::linhaDeComando()
     QFile impresso(prn);
     const QByteArray bytes =
         impresso.open(QIODevice::ReadOnly) ? impresso.readAll() : QByteArray();
-    // A failed print keeps the second copy's row (the attempt and its reason), not the flag.
-    QCOMPARE(segundasVias(lote), codigo == 0 || codigo == 8 ? 1 : 0);
+    // Only a copy that printed is on record.
+    QCOMPARE(segundasVias(lote), codigo == 0 ? 1 : 0);
     QCOMPARE(flagSegundaVia(lote), codigo == 0 ? 1 : 0);
     if (codigo == 0)
         QVERIFY2(bytes.contains(numeroDaCaixa(lote).toUtf8()), bytes.constData());

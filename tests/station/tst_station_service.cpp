@@ -4,6 +4,7 @@
 
 #include "TestDatabase.h"
 #include "ConveyorClientSimulator.h"
+#include "PlcSimulator.h"
 
 #include "ReaderSimulator.h"
 #include "ScaleSimulator.h"
@@ -19,6 +20,7 @@
 #include <QTcpServer>
 #include <QtTest>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,11 +101,22 @@ private slots:
     void caixaSemEtiquetaListadaNaPartida();
     void morteNoMeioDoLote();
     void linhaEsteira();
+    void plcAusente_data();
+    void plcAusente();
+    void portaEsteiraOcupada();
+    void leituraDuranteAPesagem_data();
+    void leituraDuranteAPesagem();
+    void impressoraQueNinguemLe();
 
 private:
-    std::unique_ptr<QProcess> iniciar(const QStringList &extra = {});
-    // Waits until the station waits for a box again (it forgets a reading that arrives while
-    // it still handles the previous box).
+    // Maps LPT1 (the line's printer) to the path for the next start.
+    bool impressoraEm(const QString &caminho);
+    std::unique_ptr<QProcess> iniciar(const QStringList &extra = {},
+                                      const QStringList &ambiente = {});
+    // Waits until the station printed the text (since its start).
+    bool esperarSaida(QProcess &p, const QByteArray &texto, int limiteMs);
+    // Waits until the station waits for a box again (a reading that arrives while it still
+    // handles the previous box waits its turn).
     bool esperarPronto(QProcess &p, int limiteMs = 20000);
     // Sends the next pre-label and waits for the station's row; false when none came.
     bool caixa(QProcess &p, qint64 pre, int limiteMs = 8000);
@@ -113,6 +126,8 @@ private:
     ReaderSimulator m_leitor;
     ScaleSimulator m_balanca;
     QString m_ini;
+    QString m_ptyLeitor;
+    QString m_ptyBalanca;
     qint64 m_proximaPre = 9050001;
     QByteArray m_saida;
     int m_esperas = 0;
@@ -138,12 +153,21 @@ void TestStationService::initTestCase()
     s.readings.append({ScaleReading::Kind::Raw, 0, true, quadro(12.345)});
     m_balanca.setScript(s);
     m_balanca.start(40);
+    m_ptyLeitor = ptyLeitor;
+    m_ptyBalanca = ptyBalanca;
     m_ini = m_tmp.filePath(QStringLiteral("ports.ini"));
+    QVERIFY(impressoraEm(m_tmp.filePath(QStringLiteral("LPT1.prn"))));
+}
+
+bool TestStationService::impressoraEm(const QString &caminho)
+{
     QFile ini(m_ini);
-    QVERIFY(ini.open(QIODevice::WriteOnly));
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
     ini.write(QStringLiteral("[ports]\nCOM6=%1\nCOM5=%2\nLPT1=%3\n")
-                  .arg(ptyLeitor, ptyBalanca, m_tmp.filePath(QStringLiteral("LPT1.prn")))
+                  .arg(m_ptyLeitor, m_ptyBalanca, caminho)
                   .toUtf8());
+    return true;
 }
 
 void TestStationService::cleanupTestCase()
@@ -153,7 +177,8 @@ void TestStationService::cleanupTestCase()
     m_db.reset();
 }
 
-std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra)
+std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra,
+                                                      const QStringList &ambiente)
 {
     auto p = std::make_unique<QProcess>();
     m_saida.clear();
@@ -163,6 +188,8 @@ std::unique_ptr<QProcess> TestStationService::iniciar(const QStringList &extra)
     env.insert(QStringLiteral("TMPDIR"), m_tmp.path());
     env.insert(QStringLiteral("TORVA_ERROR_SOUND"), m_tmp.filePath(QStringLiteral("sem-som.wav")));
     env.insert(QStringLiteral("TORVA_TAGSERVERS"), m_tmp.filePath(QStringLiteral("nenhum.conf")));
+    for (const QString &par : ambiente)
+        env.insert(par.section(QLatin1Char('='), 0, 0), par.section(QLatin1Char('='), 1));
     p->setProcessEnvironment(env);
     QStringList args{QStringLiteral("--db"), m_db->url(), QStringLiteral("--line"),
                      QStringLiteral("905"), QStringLiteral("--station"), QStringLiteral("DEMO")};
@@ -183,6 +210,14 @@ bool TestStationService::esperarPronto(QProcess &p, int limiteMs)
     });
 }
 
+bool TestStationService::esperarSaida(QProcess &p, const QByteArray &texto, int limiteMs)
+{
+    return aguardar(limiteMs, [&] {
+        m_saida += p.readAllStandardOutput();
+        return m_saida.contains(texto);
+    });
+}
+
 bool TestStationService::caixa(QProcess &p, qint64 pre, int limiteMs)
 {
     if (!esperarPronto(p))
@@ -200,10 +235,6 @@ void TestStationService::partidaRecusada_data()
                                << "ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.";
     QTest::newRow("unknown line") << QStringList{"--line", "999"}
                                   << "Linha de produção 999 não encontrada";
-    // No tag server file: the PLC of the Asuan line cannot be reached.
-    QTest::newRow("conveyor PLC not answering")
-        << QStringList{"--line", "901"}
-        << "ERROR_9995: Tag referente ao servidor divergente ou não parametrizada";
 }
 
 void TestStationService::partidaRecusada()
@@ -324,6 +355,180 @@ void TestStationService::linhaEsteira()
     ::kill(pid_t(p->processId()), SIGTERM);
     QVERIFY(p->waitForFinished(20000));
     QCOMPARE(p->exitCode(), 0);
+    QCOMPARE(falhasIntegridade(), QString());
+}
+
+void TestStationService::plcAusente_data()
+{
+    QTest::addColumn<bool>("naPartida"); // off when the station starts, else at the renewal
+    QTest::newRow("PLC off at the start") << true;
+    QTest::newRow("PLC off at the link's renewal") << false;
+}
+
+// The PLC of the "Asuan" line goes away: the station waits for it and starts again once it
+// answers, whether it was off at the start (a refusal would leave the unit stopped) or went
+// at the periodic renewal of the link (the station ended before).
+void TestStationService::plcAusente()
+{
+    if (!m_db)
+        QSKIP("no database");
+    QFETCH(bool, naPartida);
+    PlcSimulator plc;
+    const quint16 porta = plc.start();
+    QVERIFY(porta != 0);
+    const QString servidores = m_tmp.filePath(QStringLiteral("plc.conf"));
+    {
+        QFile f(servidores);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(plc.tagServerText().toUtf8());
+    }
+    if (naPartida)
+        plc.stop();
+    auto p = iniciar({QStringLiteral("--line"), QStringLiteral("901")},
+                     {QStringLiteral("TORVA_TAGSERVERS=") + servidores,
+                      QStringLiteral("TORVA_ASUAN_RESTART_MS=1000")});
+    QVERIFY(p->waitForStarted());
+    if (!naPartida) {
+        QVERIFY2(esperarSaida(*p, "Aguardando a pesagem...", 15000), m_saida.constData());
+        plc.stop();
+    }
+    QVERIFY2(esperarSaida(*p, "Dispositivo indisponível", 15000), m_saida.constData());
+    // Still there a while later, trying.
+    QVERIFY2(!p->waitForFinished(2500), qPrintable(QString::number(p->exitCode())));
+    QVERIFY(plc.start(porta) == porta);
+    QVERIFY2(esperarSaida(*p, "Dispositivo disponível: estação iniciada", 20000),
+             m_saida.constData());
+    ::kill(pid_t(p->processId()), SIGTERM);
+    QVERIFY(p->waitForFinished(20000));
+    QCOMPARE(p->exitCode(), 0);
+    // One line when the wait began, not one per try.
+    QCOMPARE(int(m_saida.count("Dispositivo indisponível")), 1);
+}
+
+// The conveyor's port is taken by another program when the station starts: never a start
+// that waits for boxes it cannot hear. It keeps trying and listens once the port is free.
+void TestStationService::portaEsteiraOcupada()
+{
+    if (!m_db)
+        QSKIP("no database");
+    auto ocupante = std::make_unique<QTcpServer>();
+    QVERIFY(ocupante->listen(QHostAddress::Any, 0));
+    const quint16 porta = ocupante->serverPort();
+    Query q;
+    q.setSql(QStringLiteral("update torva_pcp.linha_producao set port_automatizacao = :p"
+                            " where id_linha_producao = 904"));
+    q.setParam(QStringLiteral("p"), porta);
+    TORVA_VERIFY_DB(q.execSQL());
+    auto p = iniciar({QStringLiteral("--line"), QStringLiteral("904")});
+    QVERIFY(p->waitForStarted());
+    QVERIFY2(esperarSaida(*p, "Dispositivo indisponível", 15000), m_saida.constData());
+    QVERIFY(m_saida.contains("Não foi possível abrir a porta de comunicação"));
+    QVERIFY(!m_saida.contains("Aguardando a pesagem..."));
+    ocupante.reset();
+    QVERIFY2(esperarSaida(*p, "Dispositivo disponível: estação iniciada", 20000),
+             m_saida.constData());
+    ConveyorClientSimulator esteira;
+    QVERIFY(aguardar(10000, [&] {
+        return esteira.connectToStation(QStringLiteral("127.0.0.1"), porta, 200);
+    }));
+    const int antes = registros();
+    QVERIFY(esteira.send(QStringLiteral("0000000120009040004R1005%12345g")));
+    QVERIFY(aguardar(10000, [&] { return registros() > antes; }));
+    ::kill(pid_t(p->processId()), SIGTERM);
+    QVERIFY(p->waitForFinished(20000));
+    QCOMPARE(p->exitCode(), 0);
+}
+
+void TestStationService::leituraDuranteAPesagem_data()
+{
+    QTest::addColumn<int>("durante"); // pre-labels read while the box before them is weighed
+    QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
+}
+
+// A pre-label read while the previous box's weighing window is open is the next box: it gets
+// its own row once that box is done, never vanishes.
+void TestStationService::leituraDuranteAPesagem()
+{
+    if (!m_db)
+        QSKIP("no database");
+    QFETCH(int, durante);
+    auto p = iniciar();
+    QVERIFY(p->waitForStarted());
+    QVERIFY(esperarPronto(*p));
+    const qint64 primeira = m_proximaPre;
+    auto ler = [this](qint64 pre) {
+        m_leitor.sendReading(
+            QStringLiteral("000000012%1R1005%").arg(pre, 10, 10, QLatin1Char('0')));
+    };
+    ler(m_proximaPre++);
+    QThread::msleep(120); // the 300 ms window is open
+    for (int i = 0; i < durante; ++i) {
+        ler(m_proximaPre++);
+        QThread::msleep(40);
+    }
+    const qint64 fim = m_proximaPre;
+    auto semLinha = [primeira, fim] {
+        QStringList faltam;
+        for (qint64 pre = primeira; pre < fim; ++pre)
+            if (valor(QStringLiteral("select count(*) from torva_pcp.producao_automatica"
+                                     " where id_pre_etiqueta = %1")
+                          .arg(pre))
+                    .toInt()
+                == 0)
+                faltam << QString::number(pre);
+        return faltam;
+    };
+    const bool todas = aguardar(15000, [&] { return semLinha().isEmpty(); });
+    ::kill(pid_t(p->processId()), SIGTERM);
+    QVERIFY(p->waitForFinished(20000));
+    QVERIFY2(todas, qPrintable(QStringLiteral("no row for ") + semLinha().join(", ")));
+    QCOMPARE(p->exitCode(), 0);
+    QCOMPARE(falhasIntegridade(), QString());
+}
+
+// A printer port nobody reads (a pipe without its reader): each label gives up after the
+// print time-out, the box stays recorded with its label-failed row, the next box goes on, and
+// a stop while a label waits for the port ends the process within 5 s.
+void TestStationService::impressoraQueNinguemLe()
+{
+    if (!m_db)
+        QSKIP("no database");
+    const QString fifo = m_tmp.filePath(QStringLiteral("LPT1.fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QVERIFY(impressoraEm(fifo));
+    auto p = iniciar();
+    QVERIFY(p->waitForStarted());
+    const qint64 primeira = m_proximaPre;
+    QVERIFY(caixa(*p, m_proximaPre++));
+    QVERIFY2(caixa(*p, m_proximaPre++, 15000), "the line stalled on the printer");
+    QVERIFY(caixa(*p, m_proximaPre++));
+    // The third box's label now waits for the port.
+    QElapsedTimer relogio;
+    relogio.start();
+    ::kill(pid_t(p->processId()), SIGTERM);
+    const bool terminou = p->waitForFinished(5000);
+    const qint64 ms = relogio.elapsed();
+    if (!terminou) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
+    QVERIFY(impressoraEm(m_tmp.filePath(QStringLiteral("LPT1.prn"))));
+    QVERIFY2(terminou, "the stop waited for the printer");
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+    QCOMPARE(p->exitCode(), 0);
+    for (qint64 pre = primeira; pre < m_proximaPre; ++pre) {
+        Query q;
+        q.setSql(QStringLiteral("select mensagem_erro from torva_pcp.producao_automatica"
+                                " where id_pre_etiqueta = :p order by id_producao_automatica"));
+        q.setParam(QStringLiteral("p"), pre);
+        TORVA_VERIFY_DB(q.open());
+        QStringList mensagens;
+        for (q.first(); !q.eof(); q.next())
+            mensagens << q.field(0).asString().left(10);
+        QCOMPARE(mensagens,
+                 (QStringList{QStringLiteral("Gerado Lot"), QStringLiteral("ERROR_9992")}));
+    }
     QCOMPARE(falhasIntegridade(), QString());
 }
 

@@ -43,6 +43,8 @@ ServicoEstacao::ServicoEstacao(Database &db, QObject *parent)
             });
     m_reinicio.setInterval(intervaloReinicioAsuanMs());
     connect(&m_reinicio, &QTimer::timeout, this, &ServicoEstacao::reiniciar);
+    m_novaPartida.setSingleShot(true);
+    connect(&m_novaPartida, &QTimer::timeout, this, &ServicoEstacao::novaPartida);
 }
 
 // An "Asuan" station renews its PLC tag link now and then, as the window does: the box in
@@ -56,11 +58,16 @@ void ServicoEstacao::reiniciar()
     } catch (const DbError &e) {
         Monitor::line(e.message());
     }
-    if (!iniciou) {
-        m_reinicio.stop();
-        Monitor::line(m_estacao.mensagem());
-        emit encerrado(3);
+    if (iniciou)
+        return;
+    m_reinicio.stop();
+    // The PLC away at the renewal: the line waits for it, it does not end.
+    if (m_estacao.dispositivoAusente()) {
+        aguardarDispositivo();
+        return;
     }
+    Monitor::line(m_estacao.mensagem());
+    emit encerrado(3);
 }
 
 bool ServicoEstacao::iniciar(int linha, const QDate &data, const QString &estacao)
@@ -69,21 +76,13 @@ bool ServicoEstacao::iniciar(int linha, const QDate &data, const QString &estaca
     s.idLinha = linha;
     s.data = data.isValid() ? data : DataHoraServidor().date();
     s.nomeEstacao = estacao;
+    m_selecao = s;
     if (m_estacao.Iniciar(s)) {
-        m_selecao = s;
-        if (m_estacao.fornecedorEsteira() == EsteiraFornecedor::Asuan())
-            m_reinicio.start();
-        Monitor::line(QStringLiteral("Aguardando a pesagem..."));
-        // Boxes of the day whose label never left (a station stopped between a box and its
-        // label leaves one): the operator reprints them with "reprint".
-        try {
-            const QString resumo =
-                EnvioEtiqueta::Resumo(EnvioEtiqueta::CaixasSemEtiqueta(m_db, linha, s.data));
-            if (!resumo.isEmpty())
-                Monitor::line(resumo);
-        } catch (const DbError &e) {
-            Monitor::line(e.message());
-        }
+        iniciada();
+        return true;
+    }
+    if (m_estacao.dispositivoAusente()) {
+        aguardarDispositivo();
         return true;
     }
     m_mensagem = m_estacao.mensagem();
@@ -94,8 +93,75 @@ bool ServicoEstacao::iniciar(int linha, const QDate &data, const QString &estaca
     return false;
 }
 
+void ServicoEstacao::iniciada()
+{
+    if (m_estacao.fornecedorEsteira() == EsteiraFornecedor::Asuan())
+        m_reinicio.start();
+    Monitor::line(QStringLiteral("Aguardando a pesagem..."));
+    // Boxes of the last day whose label never left (a station stopped between a box and its
+    // label leaves one): the operator reprints them with "reprint".
+    try {
+        const QString resumo = EnvioEtiqueta::Resumo(
+            EnvioEtiqueta::CaixasSemEtiqueta(m_db, m_selecao.idLinha, DataHoraServidor()));
+        if (!resumo.isEmpty())
+            Monitor::line(resumo);
+    } catch (const DbError &e) {
+        Monitor::line(e.message());
+    }
+}
+
+void ServicoEstacao::aguardarDispositivo()
+{
+    // One line when the wait begins, not one per try.
+    if (!m_aguardandoDispositivo) {
+        m_aguardandoDispositivo = true;
+        m_esperaNovaPartidaMs = EsperaInicialNovaPartidaMs;
+        Monitor::line(m_estacao.mensagem());
+        Monitor::line(QStringLiteral("Dispositivo indisponível: nova tentativa de iniciar até"
+                                     " que responda"));
+    }
+    m_novaPartida.start(m_esperaNovaPartidaMs);
+    m_esperaNovaPartidaMs = qMin(m_esperaNovaPartidaMs * 2, EsperaMaximaNovaPartidaMs);
+}
+
+void ServicoEstacao::novaPartida()
+{
+    if (!m_aguardandoDispositivo)
+        return;
+    bool iniciou = false;
+    try {
+        iniciou = m_estacao.Iniciar(m_selecao);
+    } catch (const DbError &e) {
+        Monitor::line(e.message());
+        m_aguardandoDispositivo = false;
+        emit encerrado(3);
+        return;
+    }
+    if (iniciou) {
+        m_aguardandoDispositivo = false;
+        Monitor::line(QStringLiteral("Dispositivo disponível: estação iniciada"));
+        iniciada();
+        return;
+    }
+    if (m_estacao.dispositivoAusente()) {
+        aguardarDispositivo();
+        return;
+    }
+    m_aguardandoDispositivo = false;
+    m_mensagem = m_estacao.mensagem();
+    Monitor::line(m_mensagem);
+    emit encerrado(1);
+}
+
 void ServicoEstacao::parar()
 {
     m_reinicio.stop();
+    if (m_aguardandoDispositivo) {
+        // No reading thread to finish: stopped at once.
+        m_novaPartida.stop();
+        m_aguardandoDispositivo = false;
+        emit encerrado(0);
+        return;
+    }
     m_estacao.Parar();
 }

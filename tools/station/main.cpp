@@ -6,8 +6,10 @@
 //   torva-station reprint --db ... --box NUMBER --reason N [--station NAME] [--company N]
 //
 // Monitor lines go to standard output. SIGINT or SIGTERM stops it as the Stop button does
-// (the box in hand finishes) and it exits 0; a start the station refuses prints the
-// station's message and exits 1; an unexpected error that ends the station exits 3.
+// (the box in hand finishes) and it exits 0; a start the station refuses for its
+// configuration prints the station's message and exits 1; a device that is away at the start
+// or at the PLC link's renewal (the PLC off, the conveyor's port taken) is waited for, never
+// exit 1; an unexpected error that ends the station exits 3.
 // reprint prints the box's label again and exits 0, or says why not and exits 4 (no such
 // box), 5 (a refused row, a box without a number, a reversed box), 6 (no such reason), 7 (the
 // user has no right to reprint) or 8 (the print failed).
