@@ -1,5 +1,7 @@
 #include "CamposLeitura.h"
 
+#include <QRegularExpression>
+
 CamposLeitura CamposLeitura::cortar(const QString &leitura)
 {
     CamposLeitura c;
@@ -15,7 +17,12 @@ CamposLeitura CamposLeitura::cortar(const QString &leitura)
     if (g >= 0)
         peso.remove(g, 1);
     c.pesoTexto = peso;
-    const double gramas = peso.trimmed().toDouble(&ok);
+    // Grams are digits only: a sign, a point, an exponent or any other character makes the
+    // weight unread, never a different number.
+    static const QRegularExpression gramasDigitos(QStringLiteral("^[0-9]+$"));
+    const QString gramasTexto = peso.trimmed();
+    const double gramas =
+        gramasDigitos.match(gramasTexto).hasMatch() ? gramasTexto.toDouble(&ok) : 0.0;
     c.pesoKg = ok && gramas > 0 ? gramas / 1000.0 : 0;
     return c;
 }

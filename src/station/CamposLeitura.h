@@ -13,7 +13,7 @@ struct CamposLeitura
     QString tipoLinha;
     QString pecas;
     QString pesoTexto;     // positions 26 to the end, the first "g" removed
-    double pesoKg = 0;     // 0 when the weight is not a positive number
+    double pesoKg = 0;     // 0 when the weight is not digits, or zero
 
     static CamposLeitura cortar(const QString &leitura);
     bool pesoValido() const { return pesoKg > 0; }

@@ -5,6 +5,7 @@
 #include "ContextoEstacao.h"
 #include "DesfazerTransacao.h"
 #include "ErrosEstacao.h"
+#include "EsteiraConsultas.h"
 #include "FonteCaixa.h"
 #include "GravacaoCaixa.h"
 #include "ImpressaoErro.h"
@@ -110,6 +111,26 @@ void CicloProducao::EtiquetaSemRegistro(const QString &texto)
                      .arg(caixa, pre, texto));
 }
 
+bool CicloProducao::ResponderReenvio()
+{
+    if (!m_fonte.reconheceReenvio())
+        return false;
+    const QString caixa = EsteiraConsultas::caixaGravadaPelaLeitura(
+        *m_ctx.db, estado.FNumeroCaixa, estado.FRetorno, m_ctx.idLinhaSelecionada,
+        JanelaReenvioSegundos);
+    if (caixa.isEmpty())
+        return false;
+    // Its box is already recorded and labelled: no second row and no error label, only
+    // the answer the conveyor never heard.
+    m_ctx.monitorar(QStringLiteral("Leitura enviada de novo da caixa %1 (pré-etiqueta %2), já "
+                                   "gravada: respondida como gravada")
+                        .arg(caixa, estado.FNumeroCaixa.trimmed()));
+    estado.vERRO.clear();
+    m_fonte.CaixaGravada(estado);
+    Aguardando();
+    return true;
+}
+
 void CicloProducao::ValidarLeitura()
 {
     Database &db = *m_ctx.db;
@@ -198,6 +219,8 @@ CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
 
     if (estado.vERRO.isEmpty())
         ValidarLeitura();
+    if (estado.vERRO == ErroEstacao::ERROR_0005 && ResponderReenvio())
+        return Desfecho::SemCaixa;
     if (estado.vERRO.isEmpty() && regrasOrdemProduto)
         regrasOrdemProduto(m_ctx, estado);
 

@@ -53,7 +53,15 @@ public:
     // Error label of a refused box (by its log row key), when the line asks for one.
     std::function<void(double idProducaoAutomatica)> imprimirEtiquetaErro;
 
+    // How long after its box was recorded a conveyor's reading sent again is still taken
+    // for a lost answer.
+    static constexpr int JanelaReenvioSegundos = 600;
+
 private:
+    // A conveyor sends again the reading of a box recorded moments ago (its answer was lost,
+    // the station may have restarted since): answer it as recorded. False: a box used
+    // before, refused as such.
+    bool ResponderReenvio();
     // Status "waiting" and the source's ready flag (not once a stop was asked).
     void Aguardando();
     void Refusar();

@@ -51,6 +51,9 @@ inline const QString ERROR_0026 = QStringLiteral(
     "Torfresma");
 inline const QString ERROR_0027 = QStringLiteral("ERROR_0027: Falha balança (ERRO4) Torfresma");
 inline const QString ERROR_0028 = QStringLiteral("ERROR_0028: Timeout do leitor (No Read) WR");
+// A reading that came while too many of its connection's were still waiting.
+inline const QString ERROR_0029 =
+    QStringLiteral("ERROR_0029: Leitura recusada: fila de leituras da esteira cheia");
 inline const QString ERROR_9993 = QStringLiteral(
     "ERROR_9993: Erro ao montar estrutura de leitura: Quantidade de tag's "
     "divergente");

@@ -1,11 +1,25 @@
 #include "EsteiraClienteAplipack.h"
 
+#include "EsteiraFornecedor.h"
+#include "EsteiraMensagens.h"
 #include "EsteiraTextoRecebido.h"
+
+namespace {
+
+EsteiraQuadros quadrosAplipack()
+{
+    return EsteiraQuadros([](const QString &texto) {
+        return EsteiraMensagens::mensagemCompleta(EsteiraFornecedor::Aplipack(), texto);
+    });
+}
+
+} // namespace
 
 EsteiraClienteAplipack::EsteiraClienteAplipack(EsteiraTextoRecebido *destino, QObject *parent)
     : QObject(parent)
     , m_destino(destino)
     , m_socket(this)
+    , m_quadros(quadrosAplipack())
     , m_pausa(this)
     , m_reconexao(this)
 {
@@ -13,7 +27,12 @@ EsteiraClienteAplipack::EsteiraClienteAplipack(EsteiraTextoRecebido *destino, QO
     m_pausa.setInterval(200);
     m_reconexao.setSingleShot(true);
     connect(&m_socket, &QTcpSocket::readyRead, this, &EsteiraClienteAplipack::ler);
-    connect(&m_pausa, &QTimer::timeout, this, [this] { entregar(m_quadros.esvaziar()); });
+    connect(&m_pausa, &QTimer::timeout, this, [this] {
+        entregar(m_quadros.pausa());
+        // A message cut inside its fields waits for its rest, up to the fragment limit.
+        if (m_quadros.pendente())
+            m_pausa.start();
+    });
     connect(&m_socket, &QTcpSocket::connected, this, [this] {
         m_intervaloMs = IntervaloMinimoMs;
         anunciar(true);
@@ -65,7 +84,7 @@ void EsteiraClienteAplipack::desconectar()
     m_reconexao.stop();
     m_pausa.stop();
     m_socket.abort();
-    m_quadros = EsteiraQuadros();
+    m_quadros = quadrosAplipack();
     m_conectado = false;
 }
 
@@ -105,9 +124,32 @@ void EsteiraClienteAplipack::entregar(const EsteiraQuadros::Resultado &r)
 {
     for (const QString &motivo : r.recusas)
         emit mensagemRecusada(motivo);
-    for (const QString &texto : r.mensagens) {
-        if (m_destino)
-            m_destino->definir(texto.trimmed());
-        emit mensagemRecebida(texto.trimmed());
+    for (const QString &bruto : r.mensagens) {
+        const QString texto = bruto.trimmed();
+        if (m_destino) {
+            switch (m_destino->definir(texto)) {
+            case EsteiraTextoRecebido::Entrada::Aceita:
+                break;
+            case EsteiraTextoRecebido::Entrada::Excedente:
+                emit mensagemRecusada(
+                    QStringLiteral("Leitura recusada: %1 mensagens já aguardam: %2")
+                        .arg(EsteiraTextoRecebido::LimitePorConexao)
+                        .arg(texto));
+                break;
+            case EsteiraTextoRecebido::Entrada::Descartada:
+                // Far more messages than the station handles: the link starts again.
+                emit mensagemRecusada(
+                    QStringLiteral("Mais de %1 mensagens sem tratar; descartada: %2. "
+                                   "Reconectando ao Server Aplipack")
+                        .arg(EsteiraTextoRecebido::LimitePorConexao
+                             + EsteiraTextoRecebido::LimiteRecusadas)
+                        .arg(texto));
+                m_quadros = quadrosAplipack();
+                m_socket.abort();
+                agendarReconexao();
+                return;
+            }
+        }
+        emit mensagemRecebida(texto);
     }
 }

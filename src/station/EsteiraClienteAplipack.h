@@ -11,7 +11,7 @@
 class EsteiraTextoRecebido;
 
 // The station's client socket to an "Aplipack" conveyor: each message it receives (trimmed)
-// becomes the last client text the reading thread looks at. A conveyor that is not up yet,
+// joins the messages the reading thread takes in turn. A conveyor that is not up yet,
 // or that closes the connection, is tried again after a back-off (IntervaloMinimoMs,
 // doubling up to IntervaloMaximoMs) until desconectar(); ligacaoMudou tells each change once.
 // Lives on the window's thread.
@@ -35,7 +35,9 @@ public:
     // The link as last told by ligacaoMudou; may be read from any thread.
     bool conectado() const { return m_conectado.load(); }
     QString erro() const { return m_socket.errorString(); }
-    // How long a fragment without a line end waits before it counts as a whole message.
+    // How long the conveyor must pause before a fragment without a line end that is whole
+    // by the message's format counts as a message; a fragment that is not whole waits for
+    // its rest (EsteiraQuadros).
     void setPausaFimMensagem(int ms) { m_pausa.setInterval(ms); }
 
 signals:

@@ -19,4 +19,10 @@ std::optional<ParametrosPLC> lerParametrosPLC(Database &db, int codigoEmpresa,
 std::optional<EsteiraLeituraAplipack::PreEtiqueta>
 buscarPreEtiquetaAlfanumerica(Database &db, const QString &codigoAlfanumerico);
 
+// The box number recorded for this pre-label from exactly this reading (string_plc) within
+// the last janelaSegundos by the server's clock, on linha (any line when 0); empty when
+// there is none: a conveyor sending again a reading whose answer it lost.
+QString caixaGravadaPelaLeitura(Database &db, const QString &idPreEtiqueta,
+                                const QString &leitura, int linha, int janelaSegundos);
+
 } // namespace EsteiraConsultas

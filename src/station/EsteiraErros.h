@@ -18,6 +18,7 @@ inline QString ERROR_0025() { return ErroEstacao::ERROR_0025; }
 inline QString ERROR_0026() { return ErroEstacao::ERROR_0026; }
 inline QString ERROR_0027() { return ErroEstacao::ERROR_0027; }
 inline QString ERROR_0028() { return ErroEstacao::ERROR_0028; }
+inline QString ERROR_0029() { return ErroEstacao::ERROR_0029; }
 inline QString ERROR_9993() { return ErroEstacao::ERROR_9993; }
 inline QString ERROR_9994() { return ErroEstacao::ERROR_9994; }
 inline QString ERROR_9995() { return ErroEstacao::ERROR_9995; }

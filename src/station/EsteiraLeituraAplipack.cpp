@@ -5,10 +5,10 @@
 
 #include <QThread>
 
-EsteiraLeituraAplipack::EsteiraLeituraAplipack(EsteiraTextoRecebido *ultimoTexto,
+EsteiraLeituraAplipack::EsteiraLeituraAplipack(EsteiraTextoRecebido *recebidos,
                                                Consultas consultas,
                                                std::function<void(const QString &)> monitor)
-    : m_ultimoTexto(ultimoTexto)
+    : m_recebidos(recebidos)
     , m_consultas(std::move(consultas))
     , m_monitor(std::move(monitor))
 {
@@ -18,27 +18,38 @@ EsteiraLeituraAplipack::Leitura
 EsteiraLeituraAplipack::LerDadosCaixa(const std::function<bool()> &parar, int intervaloMs)
 {
     Leitura r;
+    EsteiraTextoRecebido::Recebido recebido;
     QString texto;
     for (;;) {
         if (parar && parar())
             return r;
-        texto = m_ultimoTexto->ler().trimmed();
-        if (!texto.isEmpty() && texto != vControleValor)
-            break;
+        if (m_recebidos->retirar(recebido)) {
+            texto = recebido.texto.trimmed();
+            // The same box message again is the conveyor repeating itself; an unread box
+            // ("NO LEIDO") or a refused message is a box each time.
+            if (!texto.isEmpty()
+                && (texto != vControleValor || recebido.excedente
+                    || texto.contains(QStringLiteral("NO LEIDO"))))
+                break;
+            continue;
+        }
         QThread::msleep(ulong(qMax(1, intervaloMs)));
     }
     if (m_monitor)
         m_monitor(QStringLiteral("Retorno PLC: ") + texto);
     vControleValor = texto;
     r.texto = texto;
+    if (recebido.excedente) {
+        r.vERRO = EsteiraErros::ERROR_0029();
+        return r;
+    }
 
+    // A message taken is handled to its end, stop or not: it has left the queue.
     const EsteiraMensagens::MensagemAplipack m = EsteiraMensagens::interpretarAplipack(texto);
     if (!m.vERRO.isEmpty()) {
         r.vERRO = m.vERRO;
         return r;
     }
-    if (parar && parar())
-        return r;
     const auto preEtiqueta = m_consultas.buscarPreEtiqueta
                                  ? m_consultas.buscarPreEtiqueta(m.codigoAlfanumerico)
                                  : std::nullopt;

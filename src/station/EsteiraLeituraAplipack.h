@@ -8,8 +8,8 @@
 
 class EsteiraTextoRecebido;
 
-// How the reading thread of an "Aplipack" station takes the next box reading from the last
-// text its client socket received.
+// How the reading thread of an "Aplipack" station takes the next box reading from the
+// messages its client socket received.
 class EsteiraLeituraAplipack
 {
 public:
@@ -36,17 +36,19 @@ public:
         std::optional<int> vImprimiEtiquetaErro; // set when the line was found
     };
 
-    EsteiraLeituraAplipack(EsteiraTextoRecebido *ultimoTexto, Consultas consultas,
+    EsteiraLeituraAplipack(EsteiraTextoRecebido *recebidos, Consultas consultas,
                            std::function<void(const QString &)> monitor = {});
 
-    // Waits for a text that is not empty and differs from vControleValor, or until parar()
-    // is true (empty result, nothing looked up). Each message is handled once.
+    // Takes the next message, or returns empty once parar() is true (nothing looked up).
+    // Each message is handled once; a box message equal to vControleValor (the last one
+    // handled) is the conveyor repeating itself and is passed over, while every "NO LEIDO"
+    // is an unread box of its own. A message refused on arrival gives ERROR_0029.
     Leitura LerDadosCaixa(const std::function<bool()> &parar, int intervaloMs = 10);
 
     QString vControleValor;
 
 private:
-    EsteiraTextoRecebido *m_ultimoTexto = nullptr;
+    EsteiraTextoRecebido *m_recebidos = nullptr;
     Consultas m_consultas;
     std::function<void(const QString &)> m_monitor;
 };

@@ -22,6 +22,14 @@ bool soDigitos(const QString &texto)
     return digitos.match(texto).hasMatch();
 }
 
+// Kilograms with "." for decimals: digits and at most one point, nothing else (no sign,
+// exponent or blanks inside).
+bool pesoAplipackValido(const QString &texto)
+{
+    static const QRegularExpression peso(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return peso.match(texto).hasMatch();
+}
+
 } // namespace
 
 MensagemAplipack interpretarAplipack(const QString &texto)
@@ -52,7 +60,7 @@ MensagemAplipack interpretarAplipack(const QString &texto)
         return m;
     }
     bool ok = false;
-    const double quilos = m.pesoTexto.toDouble(&ok);
+    const double quilos = pesoAplipackValido(m.pesoTexto) ? m.pesoTexto.toDouble(&ok) : 0.0;
     if (!ok || !std::isfinite(quilos)) {
         m.vERRO = EsteiraErros::ERROR_0002();
         return m;
@@ -89,10 +97,18 @@ QString erroConversor(const QString &fornecedor, const QString &texto)
 
 bool mensagemCompleta(const QString &fornecedor, const QString &texto)
 {
+    if (fornecedor == EsteiraFornecedor::Aplipack())
+        return mensagemAplipackCompleta(texto);
     if (!erroConversor(fornecedor, texto).isEmpty())
         return true;
     static const QRegularExpression leitura(QStringLiteral("^.{25}[0-9]+g$"));
     return leitura.match(texto).hasMatch();
+}
+
+bool mensagemAplipackCompleta(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    return t.contains(QStringLiteral("NO LEIDO")) || t.size() >= 25;
 }
 
 QString respostaCaixaGravada(const QString &fornecedor)

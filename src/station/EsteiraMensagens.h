@@ -31,10 +31,15 @@ QString montarLeituraAplipack(const MensagemAplipack &mensagem, qint64 idPreEtiq
 // for "Torfresma", "NO READ" for "WR Automação"; other suppliers have none.
 QString erroConversor(const QString &fornecedor, const QString &texto);
 
-// A "Torfresma" or "WR Automação" text is whole without its line end only when its format
-// says so: a box reading ending in its weight's "g" (25 characters, digits, "g"), or one of
-// the supplier's error words.
+// A conveyor's text is whole without its line end only when its format says so: for
+// "Torfresma" and "WR Automação" a box reading ending in its weight's "g" (25 characters,
+// digits, "g") or one of the supplier's error words; for "Aplipack" see
+// mensagemAplipackCompleta.
 bool mensagemCompleta(const QString &fornecedor, const QString &texto);
+
+// An Aplipack message is whole without its line end once its weight (positions 21-25) is
+// all there, or when it is the "NO LEIDO" message.
+bool mensagemAplipackCompleta(const QString &texto);
 
 // Answers to the conveyor, empty when the supplier expects none: a recorded box
 // ("Torfresma": "200: Transação OK"), a refused box ("Torfresma": "400: " + error), the

@@ -12,6 +12,8 @@ namespace {
 
 // Refusals of one stranger are told again only after this long.
 constexpr int IntervaloAvisoRecusaMs = 10000;
+// How long closing waits for an answer still in a socket's buffer.
+constexpr int EsperaUltimaRespostaMs = 1000;
 
 bool mesmoEndereco(const QHostAddress &a, const QHostAddress &b)
 {
@@ -90,6 +92,11 @@ QString EsteiraServidorConversor::erro() const
     return m_erro.isEmpty() ? m_servidor.errorString() : m_erro;
 }
 
+void EsteiraServidorConversor::pararDeOuvir()
+{
+    m_servidor.close();
+}
+
 void EsteiraServidorConversor::fechar()
 {
     m_servidor.close();
@@ -97,6 +104,13 @@ void EsteiraServidorConversor::fechar()
     m_clientes.clear();
     for (const Cliente &c : clientes) {
         c.socket->disconnect(this);
+        // The answer of the last box may still sit in the socket's buffer: it goes out
+        // before the connection is dropped.
+        if (c.socket->state() == QAbstractSocket::ConnectedState && c.socket->bytesToWrite() > 0) {
+            c.socket->flush();
+            if (c.socket->bytesToWrite() > 0)
+                c.socket->waitForBytesWritten(EsperaUltimaRespostaMs);
+        }
         c.socket->abort();
         c.socket->deleteLater();
         delete c.pausa;
@@ -176,8 +190,9 @@ void EsteiraServidorConversor::aceitar()
             if (!cl)
                 return;
             entregar(cl->quadros.pausa(), cl->id);
-            // A fragment not yet whole waits for its rest.
-            if (cl->quadros.pendente())
+            // A fragment not yet whole waits for its rest (a flood may have closed it).
+            cl = cliente(socket);
+            if (cl && cl->quadros.pendente())
                 cl->pausa->start(m_pausaMs);
         });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ler(socket); });
@@ -217,9 +232,39 @@ void EsteiraServidorConversor::entregar(const EsteiraQuadros::Resultado &r, quin
         emit mensagemRecusada(motivo);
     for (const QString &texto : r.mensagens) {
         m_ultimaOrigem = origem;
-        if (m_destino)
-            m_destino->definir(texto, origem);
+        if (m_destino) {
+            switch (m_destino->definir(texto, origem)) {
+            case EsteiraTextoRecebido::Entrada::Aceita:
+                break;
+            case EsteiraTextoRecebido::Entrada::Excedente:
+                emit mensagemRecusada(
+                    QStringLiteral("Leitura recusada: %1 mensagens desta conexão já aguardam: %2")
+                        .arg(EsteiraTextoRecebido::LimitePorConexao)
+                        .arg(texto));
+                break;
+            case EsteiraTextoRecebido::Entrada::Descartada:
+                descartarInundacao(origem, texto);
+                return;
+            }
+        }
         emit mensagemRecebida(texto);
+    }
+}
+
+void EsteiraServidorConversor::descartarInundacao(quint64 origem, const QString &texto)
+{
+    // Far more messages than answers: not a conveyor waiting for its answers. The messages
+    // already kept are still handled; the connection goes.
+    for (qsizetype i = 0; i < m_clientes.size(); ++i) {
+        if (m_clientes[i].id != origem)
+            continue;
+        descartar(i, QStringLiteral("Conexão de %1 fechada: mais de %2 mensagens sem esperar as "
+                                    "respostas; descartada: %3")
+                         .arg(m_clientes[i].endereco.toString())
+                         .arg(EsteiraTextoRecebido::LimitePorConexao
+                              + EsteiraTextoRecebido::LimiteRecusadas)
+                         .arg(texto));
+        return;
     }
 }
 

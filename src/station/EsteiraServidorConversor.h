@@ -42,6 +42,10 @@ public:
     // empty host: every interface, any peer.
     bool abrirParaEsteira(quint16 porta, const QString &hostEsteira);
     QString erro() const;
+    // Takes no new connections; the connected clients stay for the answer of the box in
+    // hand.
+    void pararDeOuvir();
+    // Closes everything, after the answers already written have gone out.
     void fechar();
     bool ativo() const { return m_servidor.isListening(); }
     quint16 porta() const { return m_servidor.serverPort(); }
@@ -85,6 +89,7 @@ private:
     void recusarPeer(QTcpSocket *socket, const QHostAddress &endereco);
     void ler(QTcpSocket *socket);
     void entregar(const EsteiraQuadros::Resultado &r, quint64 origem);
+    void descartarInundacao(quint64 origem, const QString &texto);
     void remover(QTcpSocket *socket);
     // Closes a client the server drops (replaced or making room), with its monitor line.
     void descartar(qsizetype indice, const QString &motivo);

@@ -32,6 +32,9 @@ public:
 
     // Conveyors repeat their last message: a reading equal to the previous one is no box.
     virtual bool ignoraLeituraRepetida() const { return false; }
+    // A conveyor whose answer was lost sends its reading again, also to a station that was
+    // restarted meanwhile: the box it recorded is answered as recorded, not refused as used.
+    virtual bool reconheceReenvio() const { return false; }
 
     // The handshake with the box's source: ready for the next box / busy with this one.
     // Called on the reading thread, together with the status texts above.

@@ -15,7 +15,7 @@ class FonteCaixaAplipack : public FonteCaixa
 {
 public:
     // conectado: whether the conveyor's connection is up now (any thread).
-    FonteCaixaAplipack(ContextoEstacao &contexto, EsteiraTextoRecebido &ultimoTexto,
+    FonteCaixaAplipack(ContextoEstacao &contexto, EsteiraTextoRecebido &recebidos,
                        const std::atomic<bool> &parar, std::function<bool()> conectado = {});
 
     QString LerDadosCaixa(TEstadoCaixa &estado) override;
@@ -26,6 +26,7 @@ public:
     // While the connection is down the station says so instead of waiting silently.
     QString textoAguardando() const override;
     QString textoSincronizar() const override { return QStringLiteral("Executando Processo..."); }
+    bool reconheceReenvio() const override { return true; }
 
 private:
     const std::atomic<bool> &m_parar;

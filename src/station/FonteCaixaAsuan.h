@@ -22,6 +22,7 @@ public:
     QString textoAguardando() const override;
     QString textoSincronizar() const override { return QStringLiteral("Processando Retorno..."); }
     bool ignoraLeituraRepetida() const override { return true; }
+    bool reconheceReenvio() const override { return true; }
 
 private:
     EsteiraTagLink &m_link;

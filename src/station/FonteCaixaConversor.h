@@ -4,6 +4,7 @@
 #include "FonteCaixa.h"
 
 #include <atomic>
+#include <functional>
 
 struct ContextoEstacao;
 class EsteiraServidorConversor;
@@ -23,6 +24,7 @@ public:
     void CaixaRecusada(const TEstadoCaixa &estado) override;
     void FalhaCiclo(const TEstadoCaixa &estado, const QString &textoFalha) override;
     bool ignoraLeituraRepetida() const override { return true; }
+    bool reconheceReenvio() const override { return true; }
 
 private:
     void responder(const QString &resposta);
@@ -30,6 +32,11 @@ private:
     QString m_fornecedor;
     EsteiraServidorConversor &m_servidor;
     const std::atomic<bool> &m_parar;
+    std::function<void(const QString &)> m_monitor;
     EsteiraLeituraConversor m_leitura;
     quint64 m_origem = 0; // the connection of the box in hand
+    QString m_leituraEmMaos;
+    // The last reading answered and its answer, for a conveyor that sends it again.
+    QString m_ultimaLeitura;
+    QString m_ultimaResposta;
 };

@@ -165,8 +165,10 @@ void LigacaoEsteira::Parar()
         m_tagLink->Parar();
     if (m_cliente)
         m_cliente->desconectar();
+    // No new connections; the conveyor's connection stays until the box in hand is answered
+    // (DesconectarThread).
     if (m_servidor)
-        m_servidor->fechar();
+        m_servidor->pararDeOuvir();
 }
 
 void LigacaoEsteira::DesconectarThread()
@@ -177,4 +179,12 @@ void LigacaoEsteira::DesconectarThread()
         m_cliente->desconectar();
     if (m_servidor)
         m_servidor->fechar();
+    // Messages the stopped station never took: unanswered, so the conveyor sends them again.
+    if (const int n = m_texto->pendentes(); n > 0) {
+        emit monitor(QStringLiteral("%1 mensagem(ns) da esteira não tratada(s) na parada, sem "
+                                    "resposta: %2")
+                         .arg(n)
+                         .arg(m_texto->ler()));
+        m_texto->limpar();
+    }
 }

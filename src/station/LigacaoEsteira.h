@@ -40,7 +40,8 @@ public:
 
     std::unique_ptr<FonteCaixa> CriarFonte(ContextoEstacao &ctx, const std::atomic<bool> &parar);
 
-    // The station stops: "Asuan" lowers its ready flag; the sockets stop taking messages.
+    // The station stops: "Asuan" lowers its ready flag; the sockets stop taking messages,
+    // while the conveyor's connection stays open for the answer of the box in hand.
     void Parar();
     // Releases the link; safe to call twice.
     void DesconectarThread();

@@ -207,6 +207,8 @@ void TstConveyorDb::aplipackMessagesBecomeReadings()
         // The same message again is no new box: nothing comes until the time runs out.
         {boa, QString(), QString(), 0, 0},
         {AplipackSimulator::naoLido(), QString(), EsteiraErros::ERROR_0023(), 0, 0},
+        // A second unread box in a row is a box of its own.
+        {AplipackSimulator::naoLido(), QString(), EsteiraErros::ERROR_0023(), 0, 0},
         {AplipackSimulator::mensagem("ZZ99999", 12, 5, 12.34), QString(),
          EsteiraErros::ERROR_0004(), 1, 0},
         {AplipackSimulator::mensagem("AB12346", 12, 5, 12.34), QString(),

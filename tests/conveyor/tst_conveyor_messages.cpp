@@ -1,5 +1,6 @@
 // What the conveyors send and what the station answers, byte for byte, and how a stream is
 // cut into messages.
+#include "station/CamposLeitura.h"
 #include "station/EsteiraErros.h"
 #include "station/EsteiraFornecedor.h"
 #include "station/EsteiraMensagens.h"
@@ -17,6 +18,8 @@ class TstConveyorMessages : public QObject
 private slots:
     void aplipackMessage_data();
     void aplipackMessage();
+    void boxReadingWeight_data();
+    void boxReadingWeight();
     void conveyorErrorWords_data();
     void conveyorErrorWords();
     void answers_data();
@@ -62,6 +65,43 @@ void TstConveyorMessages::aplipackMessage_data()
                                          << EsteiraErros::ERROR_0002() << "AB12345" << QString();
     QTest::newRow("product not digits") << "APAB12345;00A012005;12.34"
                                         << EsteiraErros::ERROR_0001() << "AB12345" << QString();
+    // Only digits and the point make a weight: nothing is read as another number.
+    QTest::newRow("weight with exponent") << "APAB12345;000012005;1e+01"
+                                          << EsteiraErros::ERROR_0002() << "AB12345" << QString();
+    QTest::newRow("weight with sign") << "APAB12345;000012005;+1.23"
+                                      << EsteiraErros::ERROR_0002() << "AB12345" << QString();
+    QTest::newRow("weight in hex") << "APAB12345;000012005;0x1F0"
+                                   << EsteiraErros::ERROR_0002() << "AB12345" << QString();
+    QTest::newRow("weight without integer part") << "APAB12345;000012005;.1250" << QString()
+                                                 << "AB12345" << "0000000120000012345R1005%125g";
+}
+
+void TstConveyorMessages::boxReadingWeight_data()
+{
+    QTest::addColumn<QString>("peso"); // positions 26 on of a box reading
+    QTest::addColumn<double>("quilos"); // 0: not a weight
+
+    QTest::newRow("grams") << "12345g" << 12.345;
+    QTest::newRow("without its g") << "12345" << 12.345;
+    QTest::newRow("blanks around") << " 12345g " << 12.345;
+    QTest::newRow("zero") << "0g" << 0.0;
+    QTest::newRow("exponent") << "1e4g" << 0.0;
+    QTest::newRow("capital exponent") << "1E4g" << 0.0;
+    QTest::newRow("decimal point") << "12.5g" << 0.0;
+    QTest::newRow("sign") << "+12345g" << 0.0;
+    QTest::newRow("negative") << "-5g" << 0.0;
+    QTest::newRow("infinity") << "infg" << 0.0;
+    QTest::newRow("blank inside") << "12 345g" << 0.0;
+    QTest::newRow("letter after the g") << "12345gX" << 0.0;
+}
+
+void TstConveyorMessages::boxReadingWeight()
+{
+    QFETCH(QString, peso);
+    QFETCH(double, quilos);
+    const CamposLeitura c = CamposLeitura::cortar(QStringLiteral("0000000120009030001R1005%") + peso);
+    QCOMPARE(c.pesoKg, quilos);
+    QCOMPARE(c.pesoValido(), quilos > 0);
 }
 
 void TstConveyorMessages::aplipackMessage()
@@ -230,6 +270,14 @@ void TstConveyorMessages::pauseEndsOnlyAWholeReading_data()
     QTest::newRow("WR no read") << EsteiraFornecedor::WRAutomacao()
                                 << QList<QByteArray>{"NO READ"} << QStringList{"NO READ"};
     QTest::newRow("fragment") << t << QList<QByteArray>{r.left(28)} << QStringList{};
+    const QByteArray m = "APAB12345;000012005;12.34";
+    const QString a = EsteiraFornecedor::Aplipack();
+    QTest::newRow("Aplipack whole message") << a << QList<QByteArray>{m} << QStringList{QString(m)};
+    QTest::newRow("Aplipack weight cut short waits for its rest")
+        << a << QList<QByteArray>{m.left(24), m.mid(24)} << QStringList{QString(m)};
+    QTest::newRow("Aplipack no leido") << a << QList<QByteArray>{"APNO LEIDO;000000000;00.00"}
+                                       << QStringList{"APNO LEIDO;000000000;00.00"};
+    QTest::newRow("Aplipack fragment") << a << QList<QByteArray>{m.left(24)} << QStringList{};
 }
 
 void TstConveyorMessages::pauseEndsOnlyAWholeReading()

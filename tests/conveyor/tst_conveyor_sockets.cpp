@@ -210,7 +210,10 @@ void TstConveyorSockets::serverServesAReconnectingClient()
     QCOMPARE(m_servidor->clientes(), 1);
     QVERIFY(segunda.send(Box1));
     QTRY_COMPARE(m_texto.ler(), Box1);
-    m_servidor->responder(QStringLiteral("B"), m_texto.lerComOrigem().origem);
+    EsteiraTextoRecebido::Recebido recebido;
+    while (m_texto.retirar(recebido)) {
+    } // the newest is the one just sent
+    m_servidor->responder(QStringLiteral("B"), recebido.origem);
     QTRY_COMPARE(segunda.answers(), QByteArray("B"));
     QCOMPARE(m_esteira->answers(), QByteArray("400: x"));
 }
@@ -304,8 +307,7 @@ void TstConveyorSockets::conveyorReadings()
 void TstConveyorSockets::conveyorReadingStopsWhenAsked()
 {
     EsteiraLeituraConversor leitor(EsteiraFornecedor::Torfresma(), &m_texto);
-    leitor.vControleValor = Box1;
-    m_texto.definir(Box1); // already handled: keeps waiting
+    m_texto.definir(QStringLiteral("   ")); // nothing but blanks: keeps waiting
     QElapsedTimer clock;
     clock.start();
     const auto r = lerNoFio(leitor, QString(), 200);
@@ -315,13 +317,14 @@ void TstConveyorSockets::conveyorReadingStopsWhenAsked()
 
 void TstConveyorSockets::readingEqualToThePreviousIsEmpty()
 {
-    // A new text (vControleValor differs) equal to the last box handled: no box, at once.
+    // A message equal to the last box handled: no box, at once, but known as a repeat.
     EsteiraLeituraConversor leitor(EsteiraFornecedor::WRAutomacao(), &m_texto);
     m_texto.definir(QStringLiteral("  ") + Box1);
     QElapsedTimer clock;
     clock.start();
     const auto r = lerNoFio(leitor, Box1);
     QVERIFY(r.leitura.isEmpty() && r.vERRO.isEmpty());
+    QVERIFY(r.repetida);
     QVERIFY(clock.elapsed() < 1000);
     QCOMPARE(leitor.vControleValor, Box1);
 }

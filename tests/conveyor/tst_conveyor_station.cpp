@@ -639,7 +639,8 @@ void TestConveyorStation::conversor_data()
                            + QLatin1Char('|') + r1b,
                        QStringLiteral("903||") + EsteiraErros::ERROR_0024() + QStringLiteral("|ERRO1 ERRO3"),
                        QStringLiteral("903||") + EsteiraErros::ERROR_0025() + QStringLiteral("|ERRO2")}
-        << QStringList{ok, QString(), usada,
+        // The text again (its answer lost): no row, the same answer again.
+        << QStringList{ok, ok, usada,
                        QStringLiteral("400: ") + EsteiraErros::ERROR_0024(),
                        QStringLiteral("400: ") + EsteiraErros::ERROR_0025()};
     const QString w1 = leitura(12, 9040001, 5, 12345);

@@ -86,6 +86,11 @@ bool aguardar(int ms, const std::function<bool()> &pronto)
     return pronto();
 }
 
+void servir(int ms)
+{
+    aguardar(ms, [] { return false; });
+}
+
 } // namespace
 
 class TestStationService : public QObject
@@ -101,6 +106,8 @@ private slots:
     void caixaSemEtiquetaListadaNaPartida();
     void morteNoMeioDoLote();
     void linhaEsteira();
+    void paradaNoMeioDaCaixaEsteira_data();
+    void paradaNoMeioDaCaixaEsteira();
     void plcAusente_data();
     void plcAusente();
     void portaEsteiraOcupada();
@@ -530,6 +537,92 @@ void TestStationService::impressoraQueNinguemLe()
                  (QStringList{QStringLiteral("Gerado Lot"), QStringLiteral("ERROR_9992")}));
     }
     QCOMPARE(falhasIntegridade(), QString());
+}
+
+void TestStationService::paradaNoMeioDaCaixaEsteira_data()
+{
+    QTest::addColumn<int>("sinal");
+    QTest::addColumn<int>("atrasoMs"); // after the reading was sent
+    QTest::addColumn<qint64>("pre");
+    QTest::newRow("SIGTERM 10 ms after") << int(SIGTERM) << 10 << qint64(9030001);
+    QTest::newRow("SIGTERM 20 ms after") << int(SIGTERM) << 20 << qint64(9030002);
+    QTest::newRow("SIGTERM 30 ms after") << int(SIGTERM) << 30 << qint64(9030003);
+    QTest::newRow("SIGKILL 30 ms after") << int(SIGKILL) << 30 << qint64(9030004);
+}
+
+// A Torfresma box in hand when the station is stopped or killed: a stop answers the box it
+// recorded before it closes; the box the conveyor sends again to the restarted station is
+// answered as recorded, never refused as used nor recorded twice.
+void TestStationService::paradaNoMeioDaCaixaEsteira()
+{
+    if (!m_db)
+        QSKIP("no database");
+    QFETCH(int, sinal);
+    QFETCH(int, atrasoMs);
+    QFETCH(qint64, pre);
+    quint16 porta = 0;
+    {
+        QTcpServer livre;
+        QVERIFY(livre.listen(QHostAddress::LocalHost, 0));
+        porta = livre.serverPort();
+    }
+    Query q;
+    q.setSql(QStringLiteral("update torva_pcp.linha_producao set port_automatizacao = :p,"
+                            " host_automatizacao = '127.0.0.1' where id_linha_producao = 903"));
+    q.setParam(QStringLiteral("p"), porta);
+    TORVA_VERIFY_DB(q.execSQL());
+    const QString leitura = QStringLiteral("000000012%1R1005%12345g").arg(pre, 10, 10, QLatin1Char('0'));
+    const QString ok = QStringLiteral("200: Transação OK");
+    const auto linhas = [pre](const QString &mensagem) {
+        Query c;
+        c.setSql(QStringLiteral("select count(*) from torva_pcp.producao_automatica"
+                                " where id_pre_etiqueta = :p and mensagem_erro like :m"));
+        c.setParam(QStringLiteral("p"), pre);
+        c.setParam(QStringLiteral("m"), mensagem);
+        c.open();
+        return c.field(0).value().toInt();
+    };
+
+    auto p = iniciar({QStringLiteral("--line"), QStringLiteral("903")});
+    QVERIFY(p->waitForStarted());
+    {
+        ConveyorClientSimulator esteira;
+        QVERIFY(aguardar(10000, [&] {
+            return esteira.connectToStation(QStringLiteral("127.0.0.1"), porta, 200);
+        }));
+        QThread::msleep(100); // the station has taken the connection
+        QVERIFY(esteira.send(leitura));
+        QThread::msleep(ulong(atrasoMs));
+        ::kill(pid_t(p->processId()), sinal);
+        QVERIFY(p->waitForFinished(20000));
+        if (sinal == SIGTERM) {
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+            servir(200);
+            // The box it took is recorded and answered; one it had not taken yet is neither.
+            const int gravadas = linhas(QStringLiteral("Gerado Lote Entrada"));
+            QCOMPARE(esteira.answers(), gravadas == 1 ? ok.toLatin1() : QByteArray());
+        }
+        QCOMPARE(falhasIntegridade(), QString());
+    }
+
+    // Restarted as the service unit does; the conveyor sends its reading again.
+    p = iniciar({QStringLiteral("--line"), QStringLiteral("903")});
+    QVERIFY(p->waitForStarted());
+    ConveyorClientSimulator esteira;
+    QVERIFY(aguardar(10000, [&] {
+        return esteira.connectToStation(QStringLiteral("127.0.0.1"), porta, 200);
+    }));
+    QThread::msleep(100);
+    QVERIFY(esteira.send(leitura));
+    QVERIFY(aguardar(10000, [&] { return !esteira.answers().isEmpty(); }));
+    servir(300);
+    QCOMPARE(esteira.answers(), ok.toLatin1());
+    QCOMPARE(linhas(QStringLiteral("Gerado Lote Entrada")), 1);
+    QCOMPARE(linhas(QStringLiteral("ERROR%")), 0);
+    ::kill(pid_t(p->processId()), SIGTERM);
+    QVERIFY(p->waitForFinished(20000));
+    QCOMPARE(p->exitCode(), 0);
 }
 
 QTEST_MAIN(TestStationService)
