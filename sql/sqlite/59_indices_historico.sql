@@ -16,10 +16,12 @@ CREATE INDEX IF NOT EXISTS torva_pcp.ix_lote_entrada_rastreio ON lote_entrada (i
 CREATE INDEX IF NOT EXISTS torva_pcp.ix_conta_corrente_lote_entrada ON conta_corrente_lote (id_lote_entrada);
 CREATE INDEX IF NOT EXISTS torva_pcp.ix_item_prateleira_lote_entrada ON item_prateleira (id_lote_entrada);
 CREATE INDEX IF NOT EXISTS torva.ix_clausula_in_chave ON clausula_in (chave);
--- Each recorded box counts (or weighs) its item's boxes to close the item: read from the index
--- alone, without a visit to each box's row.
+-- Each recorded box adds to its item's count (or weight) the boxes recorded since it last
+-- counted, and counts the item whole near its end: both read from the index alone, without a
+-- visit to each box's row.
 DROP INDEX IF EXISTS torva_pcp.ix_lote_entrada_item;
-CREATE INDEX IF NOT EXISTS torva_pcp.ix_lote_entrada_item_producao ON lote_entrada (id_item_tabela_pcp, sequencial_produto, producao, peso);
+DROP INDEX IF EXISTS torva_pcp.ix_lote_entrada_item_producao;
+CREATE INDEX IF NOT EXISTS torva_pcp.ix_lote_entrada_item_contagem ON lote_entrada (id_item_tabela_pcp, sequencial_produto, producao, id_lote_entrada, peso);
 -- Log rows by pre-label, for the look-ups by a pre-label's number. Rows without one (failed
 -- cycles) stay out: the day grid finds those through the day, never through every such row
 -- the plant ever logged.

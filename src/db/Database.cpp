@@ -7,8 +7,10 @@
 #include "SqlValues.h"
 #include "SqlitePlannerStatistics.h"
 #include "StatementRunner.h"
+#include "StatementTrace.h"
 
 #include <QAtomicInteger>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -743,8 +745,35 @@ void Database::releaseThreadConnection(QThread *)
     d->releaseWorker(threadToken(), false);
 }
 
+namespace {
+
+// BEGIN, COMMIT and ROLLBACK are round trips too: the statement trace sees them.
+class TransactionTrace
+{
+public:
+    TransactionTrace(const Database &db, const char *text) : m_db(db), m_text(text)
+    {
+        if (StatementTrace::active())
+            m_clock.start();
+    }
+    ~TransactionTrace()
+    {
+        if (m_clock.isValid() && StatementTrace::active())
+            StatementTrace::report({m_db.dialect().kind(), QString::fromLatin1(m_text), {},
+                                    m_clock.nsecsElapsed()});
+    }
+
+private:
+    const Database &m_db;
+    const char *m_text;
+    QElapsedTimer m_clock;
+};
+
+} // namespace
+
 void Database::startTransaction()
 {
+    const TransactionTrace trace(*this, "BEGIN");
     for (int attempt = 0;; ++attempt) {
         const QString name = connectionName();
         {
@@ -782,6 +811,7 @@ void Database::startTransaction()
 
 void Database::commit()
 {
+    const TransactionTrace trace(*this, "COMMIT");
     const QString name = connectionName();
     {
         QMutexLocker lock(&d->mutex);
@@ -813,6 +843,7 @@ void Database::rollback()
         if (!c.inTransaction)
             return; // error paths roll back "just in case"
     }
+    const TransactionTrace trace(*this, "ROLLBACK");
     QSqlDatabase db = QSqlDatabase::database(name, false);
     const bool ok = db.rollback();
     const QSqlError error = db.lastError();

@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 
+class CacheEtiquetas;
 class Query;
 
 // One slaughter lot of a box and the pieces it takes from it.
@@ -139,4 +141,7 @@ struct TEtiqueta
     bool etiquetaRetornoMateriaPrima = false;
     double pesoRetornoMateriaPrima = 0;
     double qtdeEtiquetaRetorno = 0;
+    // The station's label cache (layouts, printer resolution, line company, layout use); none:
+    // every label reads them.
+    std::shared_ptr<CacheEtiquetas> cache;
 };

@@ -96,3 +96,52 @@ QString GerarNovoNumeroCaixa(const QString &nomeBanco, double idLinhaProducao,
         return {};
     }
 }
+
+QString ExpressaoNumeroPicture(const QString &picture, const QString &digitos)
+{
+    const auto literal = [](const QString &texto) {
+        return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"))
+               + QLatin1Char('\'');
+    };
+    qsizetype posicoes = 0;
+    for (const QChar c : picture)
+        if (c == QLatin1Char('0') || c == QLatin1Char('#'))
+            ++posicoes;
+    if (posicoes == 0)
+        return literal(picture);
+    // As FormatarNumeroPicture: digit positions are filled from the right; the leftmost one
+    // takes every digit left over.
+    QStringList partes;
+    QString fixo;
+    qsizetype daDireita = posicoes;
+    for (const QChar c : picture) {
+        if (c != QLatin1Char('0') && c != QLatin1Char('#')) {
+            fixo += c;
+            continue;
+        }
+        if (!fixo.isEmpty()) {
+            partes << literal(fixo);
+            fixo.clear();
+        }
+        const QString vazio = c == QLatin1Char('0') ? QStringLiteral("'0'") : QStringLiteral("''");
+        if (daDireita == posicoes) {
+            partes << QStringLiteral("CASE WHEN length(%1) >= %2 THEN substr(%1, 1, length(%1) - %3)"
+                                     " ELSE %4 END")
+                          .arg(digitos)
+                          .arg(posicoes)
+                          .arg(posicoes - 1)
+                          .arg(vazio);
+        } else {
+            partes << QStringLiteral("CASE WHEN length(%1) >= %2 THEN substr(%1, length(%1) - %3, 1)"
+                                     " ELSE %4 END")
+                          .arg(digitos)
+                          .arg(daDireita)
+                          .arg(daDireita - 1)
+                          .arg(vazio);
+        }
+        --daDireita;
+    }
+    if (!fixo.isEmpty())
+        partes << literal(fixo);
+    return QLatin1Char('(') + partes.join(QStringLiteral(" || ")) + QLatin1Char(')');
+}

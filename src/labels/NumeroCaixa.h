@@ -12,3 +12,8 @@ QString FormatarNumeroPicture(qint64 numero, const QString &picture);
 // empty box number. Runs on the named database.
 QString GerarNovoNumeroCaixa(const QString &nomeBanco, double idLinhaProducao,
                              QString &codigoFabrica);
+
+// The same picture as an SQL text expression over `digitos`, a text expression of the number's
+// digits ('' for zero): the box number is written by the statement that takes its sequence
+// value. Portable SQL (length, substr, ||).
+QString ExpressaoNumeroPicture(const QString &picture, const QString &digitos);

@@ -1,5 +1,6 @@
 #include "ParametrosEtiqueta.h"
 
+#include "labels/CacheEtiquetas.h"
 #include "labels/ErroEtiqueta.h"
 #include "labels/PreenchimentoTemplate.h"
 #include "labels/SaidaImpressora.h"
@@ -128,28 +129,46 @@ PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString &ParamName) 
 
 bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(const QString &portaImpressora,
                                                      const QString &sqlSubstituta, double idLayout,
-                                                     const QString &resolucaoSubstituta)
+                                                     const QString &resolucaoSubstituta,
+                                                     CacheEtiquetas *cache)
 {
     const QString id = TextoIdLayout(idLayout);
-    const QString resolucao =
-        resolucaoSubstituta.isEmpty() ? ResolucaoEstacao() : resolucaoSubstituta;
+    QString resolucao = resolucaoSubstituta;
+    if (resolucao.isEmpty())
+        resolucao = cache ? cache->valor(QStringLiteral("resolucao"),
+                                         [] { return QVariant(ResolucaoEstacao()); })
+                                .toString()
+                          : ResolucaoEstacao();
 
-    Query layout(kBanco);
-    layout.addSql(QStringLiteral("SELECT sql, layout_etiqueta, layout_etiqueta_300dpi,"
-                                 " layout_etiqueta_600dpi"));
-    layout.addSql(QStringLiteral("  FROM torva_ven.layout_exp"));
-    layout.addSql(QStringLiteral(" WHERE id_layout_exp = :id_layout_exp AND novo_layout = 1"));
-    layout.setParam(QStringLiteral("id_layout_exp"), idLayout);
-    layout.open();
-    if (layout.isEmpty())
+    const auto lerLayout = [idLayout]() {
+        Query layout(kBanco);
+        layout.addSql(QStringLiteral("SELECT id_layout_exp, descricao, prefixo, extensao, tipo,"
+                                     " id_idioma, sql, ativo, novo_layout, layout_etiqueta,"
+                                     " layout_etiqueta_300dpi, layout_etiqueta_600dpi"));
+        layout.addSql(QStringLiteral("  FROM torva_ven.layout_exp"));
+        layout.addSql(QStringLiteral(" WHERE id_layout_exp = :id_layout_exp"));
+        layout.setParam(QStringLiteral("id_layout_exp"), idLayout);
+        layout.open();
+        QVariantMap linha;
+        if (!layout.isEmpty())
+            for (int i = 0; i < layout.fieldCount(); ++i)
+                linha.insert(layout.field(i).name().toLower(), layout.field(i).value());
+        return linha;
+    };
+    const QVariantMap linha = cache ? cache->layout(idLayout, lerLayout) : lerLayout();
+    if (linha.isEmpty() || linha.value(QStringLiteral("novo_layout")).toInt() != 1)
         throw ErroEtiqueta(TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "Layout Etiqueta (%1) não "
                                                                        "localizado. Por favor "
                                                                        "verifique."))
                                .arg(id));
+    const auto texto = [&linha](const char *coluna) {
+        const QVariant v = linha.value(QLatin1String(coluna));
+        return v.isNull() ? QString() : v.toString();
+    };
 
-    const QString sqlLayout = layout.field(0).asString();
-    const QString modelos[3] = {layout.field(1).asString(), layout.field(2).asString(),
-                                layout.field(3).asString()};
+    const QString sqlLayout = texto("sql");
+    const QString modelos[3] = {texto("layout_etiqueta"), texto("layout_etiqueta_300dpi"),
+                                texto("layout_etiqueta_600dpi")};
     static const char *const nomesCampo[3] = {QT_TRANSLATE_NOOP("Etiqueta", "Código ZPL 203 dpi"),
                                               QT_TRANSLATE_NOOP("Etiqueta", "Código ZPL 300 dpi"),
                                               QT_TRANSLATE_NOOP("Etiqueta", "Código ZPL 600 dpi")};
@@ -199,7 +218,8 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(const QString &portaImpress
         for (int i = 0; i < dados.fieldCount(); ++i)
             valores << dados.field(i).asString();
         EnviarTextoImpressora(PreencherTemplate(modelo, colunas, valores), portaImpressora);
-        SetarDataUtilizacaoLayout(kBanco, idLayout);
+        if (!cache || cache->marcarUso(idLayout, QDateTime::currentDateTime()))
+            SetarDataUtilizacaoLayout(kBanco, idLayout);
     }
     return true;
 }

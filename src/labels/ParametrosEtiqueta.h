@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class CacheEtiquetas;
+
 // Data type given to a bind parameter. The numbers are the ones the operator sees in the
 // parameter error message, so they stay fixed.
 enum class TipoDado : int {
@@ -45,9 +47,12 @@ public:
 
     // Renders the new-style layout once per row of its data statement and sends each label
     // to the port. Returns true when every row was sent (no rows: nothing sent, true).
-    // Throws ErroEtiqueta with the operator's message, or DbError.
+    // Throws ErroEtiqueta with the operator's message, or DbError. With a station's cache the
+    // layout row and the printer resolution are read once per start, and the layout's use
+    // stamped once a minute; the data statement runs for every label.
     bool ImprimirLayoutEtiqueta(const QString &portaImpressora, const QString &sqlSubstituta,
-                                double idLayout, const QString &resolucaoSubstituta);
+                                double idLayout, const QString &resolucaoSubstituta,
+                                CacheEtiquetas *cache = nullptr);
 
 private:
     std::vector<std::unique_ptr<TParametrosEtiqueta>> m_itens;

@@ -3,6 +3,7 @@
 #include "GeraEtiquetaTesteira.h"
 
 #include "labels/ArquivoTemporarioEtiqueta.h"
+#include "labels/CacheEtiquetas.h"
 #include "labels/ErroEtiqueta.h"
 #include "labels/ImpressaoArquivoPorta.h"
 #include "labels/LayoutAntigo.h"
@@ -50,14 +51,26 @@ bool TGeraEtiquetaTesteira::ProcessarImpressaoEtiqueta(bool secundaria)
         idLayout = etiqueta.idLayoutImpressaoSecundaria;
     }
 
-    Query layout(dataBaseNameThread);
-    layout.addSql(QStringLiteral("SELECT id_layout_exp, descricao, prefixo, extensao, tipo,"
-                                 " id_idioma, sql, ativo, novo_layout"));
-    layout.addSql(QStringLiteral("  FROM torva_ven.layout_exp"));
-    layout.addSql(QStringLiteral(" WHERE id_layout_exp = :id_layout"));
-    layout.setParam(QStringLiteral("id_layout"), idLayout);
-    layout.open();
-    if (layout.isEmpty()) {
+    // The row of the layout, also what the new-layout route reads of it: once per label, or
+    // once per start with the station's cache.
+    const auto lerLayout = [this, idLayout]() {
+        Query layout(dataBaseNameThread);
+        layout.addSql(QStringLiteral("SELECT id_layout_exp, descricao, prefixo, extensao, tipo,"
+                                     " id_idioma, sql, ativo, novo_layout, layout_etiqueta,"
+                                     " layout_etiqueta_300dpi, layout_etiqueta_600dpi"));
+        layout.addSql(QStringLiteral("  FROM torva_ven.layout_exp"));
+        layout.addSql(QStringLiteral(" WHERE id_layout_exp = :id_layout"));
+        layout.setParam(QStringLiteral("id_layout"), idLayout);
+        layout.open();
+        QVariantMap linha;
+        if (!layout.isEmpty())
+            for (int i = 0; i < layout.fieldCount(); ++i)
+                linha.insert(layout.field(i).name().toLower(), layout.field(i).value());
+        return linha;
+    };
+    const QVariantMap linha = etiqueta.cache ? etiqueta.cache->layout(idLayout, lerLayout)
+                                             : lerLayout();
+    if (linha.isEmpty()) {
         ExibirMensagem(TextoEtiqueta(QT_TRANSLATE_NOOP(
                                          "Etiqueta", "Verifique a existência do Layout "
                                                      "Informado(%1)!"))
@@ -69,9 +82,10 @@ bool TGeraEtiquetaTesteira::ProcessarImpressaoEtiqueta(bool secundaria)
     }
 
     QVariantList linhaLayout;
-    for (int i = 0; i < layout.fieldCount(); ++i)
-        linhaLayout << layout.field(i).value();
-    const bool novo = layout.fieldByName(QStringLiteral("novo_layout")).asInteger() == 1;
+    for (const char *coluna : {"id_layout_exp", "descricao", "prefixo", "extensao", "tipo",
+                               "id_idioma", "sql", "ativo", "novo_layout"})
+        linhaLayout << linha.value(QLatin1String(coluna));
+    const bool novo = linha.value(QStringLiteral("novo_layout")).toInt() == 1;
     const bool resultado =
         novo ? ImprimirLayoutNovo(idLayout, linhaLayout.value(6).toString())
              : ImprimirLayoutAntigo(idLayout, linhaLayout);
@@ -97,7 +111,7 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutNovo(double idLayout, const QString &s
         ValoresImpressao valores(etiqueta, quantidadeEtiquetasInternas);
         valores.PreencherLista(lista, parametros);
         return lista.ImprimirLayoutEtiqueta(etiqueta.portaImpressora, sqlFixa, idLayout,
-                                            QString());
+                                            QString(), etiqueta.cache.get());
     } catch (const std::exception &e) {
         ExibirMensagem(MensagemDoErro(e), 20, true);
         return false;
@@ -226,7 +240,8 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutAntigo(double idLayout, const QVariant
         arquivoGravado = false;
     }
 
-    if (idLayout != 0) {
+    if (idLayout != 0 && (!etiqueta.cache
+                          || etiqueta.cache->marcarUso(idLayout, QDateTime::currentDateTime()))) {
         try {
             SetarDataUtilizacaoLayout(dataBaseNameThread, idLayout);
         } catch (const std::exception &) {

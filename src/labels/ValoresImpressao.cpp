@@ -1,5 +1,6 @@
 #include "ValoresImpressao.h"
 
+#include "labels/CacheEtiquetas.h"
 #include "labels/ErroEtiqueta.h"
 #include "labels/TextoEtiqueta.h"
 
@@ -30,13 +31,19 @@ ValoresImpressao::ValoresImpressao(const TEtiqueta &etiqueta, int quantidadeEtiq
 QVariant ValoresImpressao::EmpresaDaLinha()
 {
     if (!m_empresaLinha) {
-        m_empresaLinha = int(m_etq.idLinhaProducao) != 0
-                             ? BuscaValor(
-                                   QStringLiteral("TORVA_PCP.LINHA_PRODUCAO"),
-                                   QStringLiteral("CODIGO_EMPRESA"),
-                                   QStringLiteral("ID_LINHA_PRODUCAO"), QString(),
-                                   m_etq.idLinhaProducao)
-                             : m_etq.codigoEmpresa;
+        const auto ler = [this]() {
+            return BuscaValor(QStringLiteral("TORVA_PCP.LINHA_PRODUCAO"),
+                              QStringLiteral("CODIGO_EMPRESA"),
+                              QStringLiteral("ID_LINHA_PRODUCAO"), QString(),
+                              m_etq.idLinhaProducao);
+        };
+        if (int(m_etq.idLinhaProducao) == 0)
+            m_empresaLinha = m_etq.codigoEmpresa;
+        else if (m_etq.cache)
+            m_empresaLinha = m_etq.cache->valor(
+                QStringLiteral("empresa_linha_%1").arg(qint64(m_etq.idLinhaProducao)), ler);
+        else
+            m_empresaLinha = ler();
     }
     return *m_empresaLinha;
 }
@@ -44,9 +51,13 @@ QVariant ValoresImpressao::EmpresaDaLinha()
 QVariant ValoresImpressao::Maquina()
 {
     if (!m_maquina) {
-        m_maquina = BuscaValor(
-            QStringLiteral("TORVA_PCP.PARAMETRO_BALANCA"), QStringLiteral("ID_PARAMETRO_BALANCA"),
-            QStringLiteral("upper(ESTACAO)"), QString(), NomeTerminal().toUpper());
+        const auto ler = []() {
+            return BuscaValor(QStringLiteral("TORVA_PCP.PARAMETRO_BALANCA"),
+                              QStringLiteral("ID_PARAMETRO_BALANCA"),
+                              QStringLiteral("upper(ESTACAO)"), QString(),
+                              NomeTerminal().toUpper());
+        };
+        m_maquina = m_etq.cache ? m_etq.cache->valor(QStringLiteral("maquina"), ler) : ler();
     }
     return *m_maquina;
 }
@@ -95,7 +106,9 @@ std::optional<ValoresImpressao::Entrada> ValoresImpressao::Valor(const QString &
     if (nome == QLatin1String("DATA_ABATE")) return ent(T::DateTime, e.dataAbate);
     if (nome == QLatin1String("EMPRESA_CONECTADA")) {
         if (!m_empresaConectada)
-            m_empresaConectada = EmpresaAtual();
+            m_empresaConectada = m_etq.cache ? m_etq.cache->valor(QStringLiteral("empresa_atual"),
+                                                                   [] { return EmpresaAtual(); })
+                                             : EmpresaAtual();
         return ent(T::Float, *m_empresaConectada);
     }
     if (nome == QLatin1String("ID_PALLET")) return ent(T::Float, e.idPallet);

@@ -15,6 +15,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "labels/CacheEtiquetas.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,6 +32,20 @@ QString textoDoErro(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+// The server's time as a statement gave it (SQLite: ISO text).
+QDateTime comoDataHora(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    const QString texto = v.toString().trimmed();
+    QDateTime d = QDateTime::fromString(texto, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (!d.isValid())
+        d = QDateTime::fromString(texto, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        d = QDateTime::fromString(texto, Qt::ISODateWithMs);
+    return d;
+}
+
 } // namespace
 
 CicloProducao::CicloProducao(ContextoEstacao &contexto, FonteCaixa &fonte, SaidaEstacao &saida,
@@ -38,6 +53,9 @@ CicloProducao::CicloProducao(ContextoEstacao &contexto, FonteCaixa &fonte, Saida
     : parar(pararSolicitado), m_ctx(contexto), m_fonte(fonte), m_saida(saida)
 {
     m_fonte.FStringAnterior = &FStringAnterior;
+    // The station's labels (box and error labels) read layouts and settings once per start.
+    if (!m_ctx.cacheEtiquetas)
+        m_ctx.cacheEtiquetas = std::make_shared<CacheEtiquetas>();
     regrasOrdemProduto = ValidarRegrasOrdemProduto;
     separacaoLote = SepararLote;
     // One copy in the item's language; its result changes nothing for the box.
@@ -147,24 +165,26 @@ void CicloProducao::ValidarLeitura()
         c.vERRO = ErroEstacao::ERROR_0001;
         return;
     }
-    if (ComandosEstacao::CaixaJaUtilizada(db, c.FNumeroCaixa)) {
+    // Used box, pre-label and line, allowed line, inspection number and the server's time:
+    // one read, judged in the order the checks have always had.
+    const TLinhaConsulta pre = ComandosEstacao::BuscarValidacaoCaixa(db, c.FNumeroCaixa);
+    m_ctx.agoraCaixa = comoDataHora(pre.valor(QStringLiteral("agora")));
+    if (pre.numero(QStringLiteral("caixa_usada")) == 1) {
         c.vERRO = ErroEstacao::ERROR_0005;
         return;
     }
-    const TLinhaConsulta pre = ComandosEstacao::BuscarPreEtiquetaLinha(db, c.FNumeroCaixa);
-    if (pre.vazia()) {
+    if (pre.nulo(QStringLiteral("linha_pre_etiqueta"))) {
         c.vERRO = ErroEstacao::ERROR_0004;
         return;
     }
     c.vLinhaProducao = int(pre.numero(QStringLiteral("id_linha_producao")));
     c.vEmpresa = pre.numero(QStringLiteral("codigo_empresa"));
 
-    const TLinhaConsulta linha = ComandosEstacao::BuscarLinhaProducao(db, c.vLinhaProducao);
-    if (linha.vazia()) {
+    if (pre.nulo(QStringLiteral("linha_permitida"))) {
         c.vERRO = ErroEstacao::ERROR_0014;
         return;
     }
-    c.vImprimiEtiquetaErro = int(linha.numero(QStringLiteral("imprime_etiqueta_erro")));
+    c.vImprimiEtiquetaErro = int(pre.numero(QStringLiteral("imprime_etiqueta_erro")));
 
     if (pre.texto(QStringLiteral("amostra")) == QLatin1String("S")
         && pre.nulo(QStringLiteral("data_coleta_amostra"))) {
@@ -172,7 +192,7 @@ void CicloProducao::ValidarLeitura()
         return;
     }
 
-    const QVariant sif = ComandosEstacao::BuscarSif(db, c.vEmpresa);
+    const QVariant sif = pre.valor(QStringLiteral("sif"));
     m_ctx.codigoSIF = sif.isValid() && !sif.isNull() ? sif.toString() : QStringLiteral("0");
 
     c.FTemperatura = campos.temperatura;
@@ -198,6 +218,7 @@ CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
 {
     Database &db = *m_ctx.db;
     estado.LimparVariaveis();
+    m_ctx.agoraCaixa = QDateTime();
     m_fonte.NovaCaixa();
 
     const QString leitura = m_fonte.LerDadosCaixa(estado);
@@ -230,8 +251,12 @@ CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
     double idLog = 0;
     if (estado.vERRO.isEmpty()) {
         // Lot separation, pre-label marks, lot entry, item completion and log row: all or
-        // nothing.
-        db.startTransaction();
+        // nothing. Without lots to decide, a server takes the box's records as one statement,
+        // atomic on its own.
+        gravacao.PrepararNumeroCaixa();
+        const bool transacao = !db.dialect().isPostgreSQL() || SeparacaoLotePossivel(estado);
+        if (transacao)
+            db.startTransaction();
         try {
             if (separacaoLote)
                 separacaoLote(m_ctx, estado, estadoLote);
@@ -242,7 +267,8 @@ CicloProducao::Desfecho CicloProducao::ExecutarCiclo()
                 idLog = gravacao.GravarCaixaRecusada();
                 linhaErroGravada = true;
             }
-            db.commit();
+            if (transacao)
+                db.commit();
         } catch (const std::exception &e) {
             DesfazerTransacao(db);
             gravada = false;

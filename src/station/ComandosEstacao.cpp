@@ -120,6 +120,30 @@ TLinhaConsulta BuscarPreEtiquetaLinha(Database &db, const QString &idPreEtiqueta
     return linhaAtual(q);
 }
 
+TLinhaConsulta BuscarValidacaoCaixa(Database &db, const QString &idPreEtiqueta)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral(
+                 "SELECT CASE WHEN EXISTS (SELECT 1 FROM torva_pcp.producao_automatica pa"
+                 "                          WHERE pa.id_pre_etiqueta = :id_pre_etiqueta"
+                 "                            AND pa.id_lote_entrada IS NOT NULL)"
+                 "            THEN 1 ELSE 0 END caixa_usada,"
+                 "       pe.id_pre_etiqueta, pe.id_linha_producao, pe.amostra,"
+                 "       pe.data_coleta_amostra, lp.id_linha_producao linha_pre_etiqueta,"
+                 "       lp.codigo_empresa, lpp.id_linha_producao linha_permitida,"
+                 "       lpp.imprime_etiqueta_erro, e.sif, %1 agora"
+                 "  FROM (SELECT 1 um) um"
+                 "  LEFT JOIN torva_pcp.pre_etiqueta pe ON pe.id_pre_etiqueta = :id_pre_etiqueta"
+                 "  LEFT JOIN torva_pcp.linha_producao lp"
+                 "         ON lp.id_linha_producao = pe.id_linha_producao"
+                 "  LEFT JOIN (%2) lpp ON lpp.id_linha_producao = lp.id_linha_producao"
+                 "  LEFT JOIN torva_fis.empresa e ON e.codigo_empresa = lp.codigo_empresa")
+                 .arg(agoraSql(db), sqlLinhasPermitidas(db, false)));
+    q.setParam(QStringLiteral("id_pre_etiqueta"), numeroOuNulo(idPreEtiqueta));
+    q.open();
+    return linhaAtual(q);
+}
+
 TLinhaConsulta BuscarPreEtiqueta(Database &db, const QString &idPreEtiqueta)
 {
     Query q(&db);
@@ -157,18 +181,18 @@ double ProximoValor(Database &db, const QString &sequencia)
 
 double InserirProducaoAutomatica(Database &db, const RegistroProducaoAutomatica &r)
 {
-    const double id = ProximoValor(db, QStringLiteral("torva_pcp.sq_producao_automatica"));
+    // The key is taken by the insert itself: one round trip.
     Query q(&db);
     q.setSql(QStringLiteral(
                  "insert into torva_pcp.producao_automatica"
                  " (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada,"
                  " data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro,"
                  " id_tabela_pcp, origem_automatica)"
-                 " values (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta,"
-                 " :id_lote_entrada, :data_producao, %1, %2, :string_plc, :mensagem_erro,"
-                 " :id_tabela_pcp, 1)")
+                 " values (nextval('torva_pcp.sq_producao_automatica'), :id_linha_producao,"
+                 " :id_pre_etiqueta, :id_lote_entrada, :data_producao, %1, %2, :string_plc,"
+                 " :mensagem_erro, :id_tabela_pcp, 1)"
+                 " returning id_producao_automatica")
                  .arg(agoraSql(db), usuarioSql(db)));
-    q.setParam(QStringLiteral("id_producao_automatica"), qlonglong(id));
     q.setParam(QStringLiteral("id_linha_producao"), r.idLinhaProducao);
     q.setParam(QStringLiteral("id_pre_etiqueta"), r.idPreEtiqueta);
     q.setParam(QStringLiteral("id_lote_entrada"), r.idLoteEntrada);
@@ -176,8 +200,11 @@ double InserirProducaoAutomatica(Database &db, const RegistroProducaoAutomatica 
     q.setParam(QStringLiteral("string_plc"), r.stringPlc);
     q.setParam(QStringLiteral("mensagem_erro"), r.mensagemErro);
     q.setParam(QStringLiteral("id_tabela_pcp"), r.idTabelaPcp);
-    q.execSQL();
-    return id;
+    q.open();
+    if (q.isEmpty() || q.field(0).isNull())
+        throw DbError(QStringLiteral("Sequence torva_pcp.sq_producao_automatica não existe!"),
+                      q.sqlText());
+    return q.field(0).asFloat();
 }
 
 bool ehCaixaDuplicada(const std::exception &e)

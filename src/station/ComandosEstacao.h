@@ -30,6 +30,12 @@ bool CaixaJaUtilizada(Database &db, const QString &idPreEtiqueta);
 TLinhaConsulta BuscarPreEtiquetaLinha(Database &db, const QString &idPreEtiqueta);
 // The pre-label alone, as the serial reading looks it up.
 TLinhaConsulta BuscarPreEtiqueta(Database &db, const QString &idPreEtiqueta);
+// The checks of a box's pre-label in one read: caixa_usada (1 when a lot entry is already
+// linked to it), the pre-label (id_pre_etiqueta, id_linha_producao, amostra,
+// data_coleta_amostra) with its line's codigo_empresa (null when the pre-label or its line is
+// missing), linha_permitida (the line's key when Q_LinhaProducao gives it) with its
+// imprime_etiqueta_erro, the company's sif, and the server's time (agora).
+TLinhaConsulta BuscarValidacaoCaixa(Database &db, const QString &idPreEtiqueta);
 // Inspection number of a company; null when it has none.
 QVariant BuscarSif(Database &db, double codigoEmpresa);
 

@@ -4,5 +4,7 @@
 
 QDateTime ContextoEstacao::DataHoraServidor() const
 {
-    return relogioServidor ? relogioServidor() : ::DataHoraServidor();
+    if (relogioServidor)
+        return relogioServidor();
+    return agoraCaixa.isValid() ? agoraCaixa : ::DataHoraServidor();
 }

@@ -2,13 +2,47 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <random>
 
 class Database;
+class CacheEtiquetas;
+
+// What a station reads once per start (per company, line or product movement) instead of
+// once per box: it does not change during a shift, and each read is a round trip to a server.
+struct CacheInicio
+{
+    // Company parameters (torva_pcp.parametros) by company.
+    QHash<int, QVariantMap> parametros;
+    // Lines other than the selected one (the pseudo-line "TODAS") by key.
+    QHash<int, QVariantMap> linhas;
+    // The box number's settings of a line: the company's picture and factory code flag, the
+    // line's factory code. Not kept while they cannot be read (the box gets an empty number).
+    struct NumeroCaixa
+    {
+        QString formato;
+        bool imprimeEmpresa = false;
+        QString codigoFabrica;
+    };
+    QHash<int, NumeroCaixa> numeroCaixa;
+    // Movement species of a movement type (torva_mat.tipo_movimentacao).
+    QHash<QString, QString> especieMovimento;
+
+    // What the station last counted of an order item (boxes, or kg): up to which lot entry,
+    // and how many of its own boxes it recorded since it last counted it whole.
+    struct ContagemItem
+    {
+        double produzido = 0;
+        qint64 ateLoteEntrada = 0;
+        int caixasDesdeContagemInteira = 0;
+    };
+    QHash<qint64, ContagemItem> itens;
+};
 
 // What the station knows for the whole run, shared by the cycle, the order and product rules,
 // the lot separation and the recording: the database, the line chosen in the window and its
@@ -64,6 +98,14 @@ struct ContextoEstacao
         return std::uniform_int_distribution<int>(0, n - 1)(gerador);
     }
 
+    // Read once per start; the label layouts and the station's printing settings likewise,
+    // shared with the label jobs of this station.
+    CacheInicio cache;
+    std::shared_ptr<CacheEtiquetas> cacheEtiquetas;
+
+    // The server's time as the box's first statement read it; each box reads it once.
+    QDateTime agoraCaixa;
+
     // Monitor line (the window's memo, or standard output for the headless station).
     std::function<void(const QString &)> monitor;
     void monitorar(const QString &texto) const
@@ -72,8 +114,8 @@ struct ContextoEstacao
             monitor(texto);
     }
 
-    // The database server's current date-time (DataHoraServidor by default; tests may set
-    // their own clock).
+    // The database server's current date-time: the box's, when its first statement read it,
+    // else DataHoraServidor (tests may set their own clock).
     std::function<QDateTime()> relogioServidor;
     QDateTime DataHoraServidor() const;
 

@@ -5,6 +5,7 @@
 #include "labels/Etiqueta.h"
 
 #include <QString>
+#include <QVariantMap>
 
 class Database;
 struct ContextoEstacao;
@@ -18,8 +19,10 @@ class GravacaoCaixa
 public:
     GravacaoCaixa(ContextoEstacao &contexto, TEstadoCaixa &estado);
 
-    // Records a valid box: lot entry key, movement species, box number, lot entry, item
-    // completion, log row "Gerado Lote Entrada". Returns the box number. Raises DbError.
+    // Records a valid box in one statement on PostgreSQL (one after the other on SQLite, in
+    // the caller's transaction): the box number and the lot entry and log row keys taken
+    // inside it, the lot entry, the item's completion, the log row "Gerado Lote Entrada".
+    // Returns the box number. Raises DbError.
     QString GravarCaixa();
 
     // The box number of the line of the box (vLinhaProducao): the company's picture (eight
@@ -27,12 +30,9 @@ public:
     // when the company prints it. Empty on any failure.
     QString GerarNumeroCaixa();
 
-    // GerarNumeroCaixa inside the box's transaction, behind a savepoint: a statement of it
-    // that fails leaves the transaction usable (an empty number, as outside one).
-    QString GerarNumeroCaixaNaTransacao();
-
-    // Marks the order item complete when what was produced reaches what was planned.
-    void VerificaQuantidadeProduzida();
+    // Reads the box number's settings of the box's line once per start, before the box's
+    // transaction. False when they cannot be read: the box then gets an empty number.
+    bool PrepararNumeroCaixa();
 
     // Log rows; each returns its key.
     double GravarCaixaRecusada();
@@ -54,8 +54,31 @@ public:
     QString codigoFabrica() const { return m_codigoFabrica; }
     bool imprimeEmpresa() const { return m_imprimeEmpresa; }
 
+    // Whole counts of an item apart (each station), and how close to the item's end (in
+    // boxes of this one's size) it is counted whole before each box.
+    static constexpr int kCaixasEntreContagensInteiras = 500;
+    static constexpr int kCaixasMargemConclusao = 64;
+
 private:
     QVariant valorProduto(const QString &coluna) const;
+    QString expressaoNumeroCaixa(const QString &digitos);
+    QString especieMovimento(const QVariant &producao);
+
+    // The item's completion as part of the box's statement.
+    struct Conclusao
+    {
+        qint64 item = 0; // 0: the box has no item
+        bool unidades = true;
+        bool inteira = true;
+        double esta = 0;   // this box: 1, or its net weight
+        double base = 0;   // counted before, up to desde
+        qint64 desde = 0;
+        int caixasAntes = 0;
+        QString contar;    // what was recorded since desde (produzido, ate_lote_entrada)
+        QString atualizar; // closes the item when this box completes it
+    };
+    Conclusao prepararConclusao(QVariantMap &valores);
+    void registrarConclusao(const Conclusao &c, const TLinhaConsulta &gravado);
 
     ContextoEstacao &m_ctx;
     TEstadoCaixa &m_caixa;

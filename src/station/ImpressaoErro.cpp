@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "framework/CompanyFunctions.h"
+#include "labels/CacheEtiquetas.h"
 #include "labels/GeraEtiquetaTesteira.h"
 
 ImpressaoErro::ImpressaoErro(const ContextoEstacao &contexto)
@@ -13,6 +14,16 @@ ImpressaoErro::ImpressaoErro(const ContextoEstacao &contexto)
 }
 
 double ImpressaoErro::LayoutErroDaLinha(int idLinhaProducao) const
+{
+    if (m_ctx.cacheEtiquetas)
+        return m_ctx.cacheEtiquetas
+            ->valor(QStringLiteral("layout_erro_%1").arg(idLinhaProducao),
+                    [this, idLinhaProducao] { return QVariant(LerLayoutErro(idLinhaProducao)); })
+            .toDouble();
+    return LerLayoutErro(idLinhaProducao);
+}
+
+double ImpressaoErro::LerLayoutErro(int idLinhaProducao) const
 {
     Query q(m_ctx.db);
     q.setSql(QStringLiteral("SELECT id_layout_pre_etq_erro FROM torva_pcp.linha_producao"
@@ -37,7 +48,12 @@ TEtiqueta ImpressaoErro::MontarEtiqueta(int quantidade, const QString &chaveCaix
         m_ctx.parametroProducao(QStringLiteral("porta_impressora_1")).toString().trimmed();
     e.idLayoutImpressao = idLayoutErro;
     e.idLayoutImpressaoSecundaria = 0;
-    e.codigoEmpresa = EmpresaAtual();
+    e.codigoEmpresa = m_ctx.cacheEtiquetas
+                          ? m_ctx.cacheEtiquetas->valor(QStringLiteral("empresa_atual"),
+                                                        [] { return EmpresaAtual(); })
+                          : EmpresaAtual();
+    // The station's labels share what they read once per start.
+    e.cache = m_ctx.cacheEtiquetas;
     e.idIdioma = idioma != 0 ? idioma : double(IdiomaPadrao);
     e.qtdEtiquetas = quantidade;
     e.numeroCaixa = chaveCaixa;

@@ -24,7 +24,9 @@ public:
                              double idLayoutErro) const;
 
     // The line's error layout (id_layout_pre_etq_erro); 0 when it has none. Raises DbError.
+    // Read once per start with the station's label cache.
     double LayoutErroDaLinha(int idLinhaProducao) const;
+    double LerLayoutErro(int idLinhaProducao) const;
 
     // Language of the labels when the item has none.
     static constexpr int IdiomaPadrao = 14;

@@ -1,22 +1,14 @@
 #include "RegrasOrdemProduto.h"
 
 #include "ContextoEstacao.h"
-#include "DesfazerTransacao.h"
 #include "ErrosEstacao.h"
 #include "EstadoCaixa.h"
 #include "RegrasOrdemProdutoSql.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "framework/ClausulaIn.h"
-#include "framework/ValueLookups.h"
-
-#include <QSet>
-
 
 namespace {
-
-const int kChaveCandidatas = 9;
 
 TLinhaConsulta linhaAtual(Query &q)
 {
@@ -60,19 +52,21 @@ QVariant RegrasOrdemProduto::valorLinha(const QString &coluna)
     const QString chave = coluna.toLower();
     if (m_ctx.idLinhaSelecionada != 0 && m_ctx.linhaProducao.contains(chave))
         return m_ctx.linhaProducao.value(chave);
-    // "TODAS" (or a context without the column): the line of the box's pre-label.
-    if (m_linhaLida != m_caixa.vLinhaProducao) {
+    // "TODAS" (or a context without the column): the line of the box's pre-label, read once
+    // per start.
+    auto linha = m_ctx.cache.linhas.constFind(m_caixa.vLinhaProducao);
+    if (linha == m_ctx.cache.linhas.cend()) {
         Query q(m_ctx.db);
         q.setSql(RegrasOrdemProdutoSql::linhaProducao());
         q.setParam(QStringLiteral("id_linha_producao"), m_caixa.vLinhaProducao);
         q.open();
-        m_linha.clear();
-        const TLinhaConsulta linha = linhaAtual(q);
-        for (auto it = linha.valores.cbegin(); it != linha.valores.cend(); ++it)
-            m_linha.insert(it.key(), it.value());
-        m_linhaLida = m_caixa.vLinhaProducao;
+        QVariantMap valores;
+        const TLinhaConsulta lida = linhaAtual(q);
+        for (auto it = lida.valores.cbegin(); it != lida.valores.cend(); ++it)
+            valores.insert(it.key(), it.value());
+        linha = m_ctx.cache.linhas.insert(m_caixa.vLinhaProducao, valores);
     }
-    return m_linha.value(chave);
+    return linha->value(chave);
 }
 
 void RegrasOrdemProduto::Validar()
@@ -152,16 +146,31 @@ void RegrasOrdemProduto::DefinirAlmoxarifado()
             m_caixa.ordemProducao.numero(QStringLiteral("codigo_almoxarifado"));
 }
 
+bool RegrasOrdemProduto::layoutReprocesso() const
+{
+    return m_ctx.parametro(QStringLiteral("informar_layout_reprocesso")).toInt() == 1
+           && m_caixa.Operacao == QLatin1String("RP");
+}
+
 void RegrasOrdemProduto::reabrirParametros()
 {
-    Query q(m_ctx.db);
-    q.setSql(RegrasOrdemProdutoSql::parametros());
-    q.setParam(QStringLiteral("codigo_empresa"), m_caixa.vEmpresa);
-    q.open();
-    const TLinhaConsulta linha = linhaAtual(q);
-    for (auto it = linha.valores.cbegin(); it != linha.valores.cend(); ++it)
+    // The company's parameters do not change during a shift: read once per start.
+    const int empresa = int(m_caixa.vEmpresa);
+    auto lidos = m_ctx.cache.parametros.constFind(empresa);
+    if (lidos == m_ctx.cache.parametros.cend()) {
+        Query q(m_ctx.db);
+        q.setSql(RegrasOrdemProdutoSql::parametros());
+        q.setParam(QStringLiteral("codigo_empresa"), m_caixa.vEmpresa);
+        q.open();
+        QVariantMap valores;
+        const TLinhaConsulta linha = linhaAtual(q);
+        for (auto it = linha.valores.cbegin(); it != linha.valores.cend(); ++it)
+            valores.insert(it.key(), it.value());
+        lidos = m_ctx.cache.parametros.insert(empresa, valores);
+    }
+    for (auto it = lidos->cbegin(); it != lidos->cend(); ++it)
         m_ctx.parametros.insert(it.key(), it.value());
-    if (linha.vazia()) {
+    if (lidos->isEmpty()) {
         m_ctx.parametros.remove(QStringLiteral("hora_inicio_dia"));
         m_ctx.parametros.remove(QStringLiteral("id_tabela_pcp"));
     }
@@ -184,8 +193,7 @@ void RegrasOrdemProduto::SelecionarOrdemProducao(const QString &codigoProduto)
 {
     if (m_caixa.Operacao == QLatin1String("RE"))
         return;
-    Database &db = *m_ctx.db;
-    const Dialect &d = db.dialect();
+    const Dialect &d = m_ctx.db->dialect();
     const QString produto =
         codigoProduto.trimmed().isEmpty() ? QStringLiteral("0") : codigoProduto.trimmed();
     const double idProcesso = numero(m_ctx.valorProcesso(QStringLiteral("id_processo")));
@@ -193,70 +201,48 @@ void RegrasOrdemProduto::SelecionarOrdemProducao(const QString &codigoProduto)
     reabrirParametros();
     const QDate dia = DiaProducao();
 
-    Query padrao(m_ctx.db);
-    padrao.setSql(RegrasOrdemProdutoSql::ordemProducaoDefault(d));
-    padrao.setParam(QStringLiteral("codigo_empresa"), m_ctx.codigoEmpresa);
-    padrao.setParam(QStringLiteral("codigo_produto"), produto);
-    padrao.setParam(QStringLiteral("data"), QDateTime(dia, QTime(0, 0)));
-    padrao.setParam(QStringLiteral("id_linha_producao"), m_caixa.vLinhaProducao);
-    padrao.setParam(QStringLiteral("id_processo"), idProcesso);
-    padrao.open();
-
-    Query *origem = &padrao;
-    Query prioridade(m_ctx.db);
-    const bool temOrdem = !padrao.isEmpty()
-                          && !padrao.fieldByName(QStringLiteral("id_tabela_pcp")).isNull();
-    if (!temOrdem || valorLinha(QStringLiteral("tipo_processo")).toString() == QLatin1String("I")) {
-        prioridade.setSql(RegrasOrdemProdutoSql::prioridadeOp(d));
-        prioridade.setParam(QStringLiteral("codigo_produto"), produto);
-        prioridade.setParam(QStringLiteral("id_linha_producao"), m_caixa.vLinhaProducao);
-        prioridade.setParam(QStringLiteral("id_processo"), idProcesso);
-        prioridade.setParam(QStringLiteral("hoje"), m_ctx.DataHoraServidor());
-        prioridade.open();
-        origem = &prioridade;
+    // Default and scheduled orders, the line's orders by priority, the candidates and the
+    // chosen item: one statement, the candidates passed from one part to the next inside it.
+    Query q(m_ctx.db);
+    q.setSql(RegrasOrdemProdutoSql::selecaoOrdem(d));
+    q.setParam(QStringLiteral("codigo_empresa"), m_ctx.codigoEmpresa);
+    q.setParam(QStringLiteral("codigo_produto"), produto);
+    q.setParam(QStringLiteral("data"), QDateTime(dia, QTime(0, 0)));
+    q.setParam(QStringLiteral("id_linha_producao"), m_caixa.vLinhaProducao);
+    q.setParam(QStringLiteral("id_processo"), idProcesso);
+    q.setParam(QStringLiteral("hoje"), m_ctx.DataHoraServidor());
+    q.setParam(QStringLiteral("so_prioridade"),
+               valorLinha(QStringLiteral("tipo_processo")).toString() == QLatin1String("I") ? 1 : 0);
+    const QString pecas = m_caixa.FPecas.trimmed();
+    q.setParam(QStringLiteral("origem"), m_caixa.Origem);
+    q.setParam(QStringLiteral("p_qtd_pc"), pecas.isEmpty() || pecas == QLatin1String("0")
+                                               ? QVariant()
+                                               : QVariant(numero(pecas)));
+    q.setParam(QStringLiteral("layout_reprocesso"), layoutReprocesso() ? QStringLiteral("S")
+                                                                       : QStringLiteral("N"));
+    q.open();
+    const TLinhaConsulta linha = linhaAtual(q);
+    const QStringList primeira = {QStringLiteral("origem_id_tabela_pcp"),
+                                  QStringLiteral("origem_generica"),
+                                  QStringLiteral("origem_data_etiqueta")};
+    if (!linha.nulo(primeira.at(0))) {
+        m_caixa.generica = linha.numero(primeira.at(1));
+        m_caixa.numero_op = linha.texto(primeira.at(0));
+        m_caixa.data_etiqueta_informada_op = !linha.nulo(primeira.at(2));
     }
-
-    QList<double> candidatas;
-    if (!origem->isEmpty() && !origem->fieldByName(QStringLiteral("id_tabela_pcp")).isNull()) {
-        origem->first();
-        m_caixa.generica = origem->fieldByName(QStringLiteral("generica")).asFloat();
-        m_caixa.numero_op = origem->fieldByName(QStringLiteral("id_tabela_pcp")).asString();
-        m_caixa.data_etiqueta_informada_op =
-            !origem->fieldByName(QStringLiteral("data_etiqueta")).isNull();
-        QSet<double> vistas;
-        for (origem->first(); !origem->eof(); origem->next()) {
-            const double op = numeroOrdem(origem->value(QStringLiteral("id_tabela_pcp")));
-            if (!vistas.contains(op)) {
-                vistas.insert(op);
-                candidatas << op;
-            }
+    // The chosen order row, and the product row of its item.
+    const QString escolhida = QStringLiteral("escolhida_");
+    m_caixa.ordemProducao.limpar();
+    m_detalhes.limpar();
+    for (auto it = linha.valores.cbegin(); it != linha.valores.cend(); ++it) {
+        if (it.key().startsWith(escolhida)) {
+            if (!linha.nulo(QStringLiteral("escolhida_id_tabela_pcp")))
+                m_caixa.ordemProducao.definir(it.key().mid(escolhida.size()), it.value());
+        } else if (!primeira.contains(it.key()) && !linha.nulo(QStringLiteral("sequencial_produto"))) {
+            m_detalhes.definir(it.key(), it.value());
         }
     }
-
-    // The candidate list is one table for every station. Filled and read inside a
-    // transaction that is rolled back, another station never sees (nor empties) this
-    // station's candidates.
-    const bool transacaoPropria = !db.inTransaction();
-    if (transacaoPropria)
-        db.startTransaction();
-    try {
-        LimpaClausulaIn(kChaveCandidatas);
-        for (double op : candidatas)
-            InsereClausulaIn(kChaveCandidatas, op);
-        Query ordem(m_ctx.db);
-        ordem.setSql(RegrasOrdemProdutoSql::ordemProducao(d));
-        ordem.setParam(QStringLiteral("codigo_produto"), produto);
-        ordem.open();
-        m_caixa.ordemProducao = linhaAtual(ordem);
-        if (transacaoPropria)
-            db.rollback();
-    } catch (...) {
-        // The first error is the one to tell (a full disk ends SQLite's transaction, and a
-        // second rollback would only say that none is active).
-        if (transacaoPropria)
-            DesfazerTransacao(db);
-        throw;
-    }
+    m_detalhesLidos = true;
 
     if (numeroOrdem(m_caixa.ordemProducao.valor(QStringLiteral("id_tabela_pcp"))) == 0)
         m_caixa.vERRO = ErroEstacao::ERROR_0006;
@@ -279,14 +265,25 @@ void RegrasOrdemProduto::CarregarDetalhesProduto(const QString &codigoProduto)
         m_caixa.vERRO = ErroEstacao::ERROR_0006;
         return;
     }
-    {
+    if (m_detalhesLidos) {
+        // Read with the order choice.
+        m_caixa.detalhesProduto = m_detalhes;
+    } else {
+        // The product row with the item's state, tare, destinations and layouts.
+        const QString pecas = m_caixa.FPecas.trimmed();
+        const bool reprocesso = layoutReprocesso();
         Query q(m_ctx.db);
-        q.setSql(RegrasOrdemProdutoSql::detalhesProduto());
+        q.setSql(RegrasOrdemProdutoSql::detalhesCaixa(m_ctx.db->dialect()));
         q.setParam(QStringLiteral("ordem_producao"), ordem);
         q.setParam(QStringLiteral("id_item_tabela_pcp"),
                    m_caixa.ordemProducao.numero(QStringLiteral("id_item_tabela_pcp")));
         q.setParam(QStringLiteral("codigo_produto"), codigo);
         q.setParam(QStringLiteral("origem"), m_caixa.Origem);
+        q.setParam(QStringLiteral("p_qtd_pc"), pecas.isEmpty() || pecas == QLatin1String("0")
+                                                   ? QVariant()
+                                                   : QVariant(numero(pecas)));
+        q.setParam(QStringLiteral("layout_reprocesso"),
+                   reprocesso ? QStringLiteral("S") : QStringLiteral("N"));
         q.open();
         m_caixa.detalhesProduto = linhaAtual(q);
     }
@@ -306,21 +303,11 @@ void RegrasOrdemProduto::CarregarDetalhesProduto(const QString &codigoProduto)
                             : QVariant(base.toDateTime().addDays(dias.toLongLong())));
     }
 
-    {
-        Query q(m_ctx.db);
-        q.setSql(RegrasOrdemProdutoSql::situacaoItem());
-        q.setParam(QStringLiteral("id_item_tabela_pcp"),
-                   static_cast<qlonglong>(produto.numero(QStringLiteral("id_item_tabela_pcp"))));
-        q.open();
-        const QString situacao =
-            q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("situacao")).asString();
-        if (situacao == QLatin1String("C")) {
-            m_caixa.vERRO = ErroEstacao::ERROR_0016;
-            return;
-        }
-        m_caixa.vIdProcesso =
-            q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("id_processo")).asFloat();
+    if (produto.texto(QStringLiteral("situacao_item")) == QLatin1String("C")) {
+        m_caixa.vERRO = ErroEstacao::ERROR_0016;
+        return;
     }
+    m_caixa.vIdProcesso = produto.numero(QStringLiteral("id_processo_item"));
 
     m_caixa.idioma_padrao = produto.numero(QStringLiteral("id_idioma"));
     m_caixa.FSequencialProduto = produto.texto(QStringLiteral("sequencial_produto"));
@@ -351,10 +338,7 @@ void RegrasOrdemProduto::CarregarDetalhesProduto(const QString &codigoProduto)
                 m_caixa.data_Validade = DataDeDias(m_caixa.p_data + diasValidade);
             else
                 m_caixa.data_Validade = DataDeDias(
-                    m_caixa.p_data
-                    + numero(BuscaValor(QStringLiteral("TORVA_VEN.PRODUTO"),
-                                        QStringLiteral("DIAS_VALIDADE"),
-                                        QStringLiteral("CODIGO_PRODUTO"), QString(), codigo)));
+                    m_caixa.p_data + produto.numero(QStringLiteral("dias_validade_produto")));
         } else {
             m_caixa.data_Validade = DataDeDias(m_caixa.p_data + diasValidade);
         }
@@ -366,28 +350,14 @@ void RegrasOrdemProduto::CarregarDetalhesProduto(const QString &codigoProduto)
     m_caixa.utilizaControlePC = false;
     m_caixa.DataProducaoDataAbate = false;
     if (produto.texto(QStringLiteral("operacao")) == QLatin1String("P")) {
-        try {
-            Query q(m_ctx.db);
-            if (!produto.nulo(QStringLiteral("id_ordem_venda"))) {
-                q.setSql(RegrasOrdemProdutoSql::destinoOrdemVenda());
-                q.setParam(QStringLiteral("id_ordem_venda"),
-                           produto.numero(QStringLiteral("id_ordem_venda")));
-            } else {
-                q.setSql(RegrasOrdemProdutoSql::destinoMercadoInterno());
-            }
-            q.open();
-            if (!q.isEmpty()) {
-                m_caixa.utilizaControlePC =
-                    q.fieldByName(QStringLiteral("utiliza_controle_peca")).asFloat() == 1
-                    && numero(valorLinha(QStringLiteral("desativar_controle_pc_produz"))) == 0;
-                m_caixa.DataProducaoDataAbate =
-                    q.fieldByName(QStringLiteral("data_producao_data_abate")).asFloat() == 1;
-            }
-        } catch (const std::exception &) {
-            // A destination that cannot be read leaves both switches off.
-            m_caixa.utilizaControlePC = false;
-            m_caixa.DataProducaoDataAbate = false;
-        }
+        // The sales order's destination, else the domestic-market one of type "D".
+        const bool daOrdemVenda = !produto.nulo(QStringLiteral("id_ordem_venda"));
+        const QString prefixo = daOrdemVenda ? QStringLiteral("destino_") : QStringLiteral("interno_");
+        m_caixa.utilizaControlePC =
+            produto.numero(prefixo + QStringLiteral("controle_peca")) == 1
+            && numero(valorLinha(QStringLiteral("desativar_controle_pc_produz"))) == 0;
+        m_caixa.DataProducaoDataAbate =
+            produto.numero(prefixo + QStringLiteral("data_producao_data_abate")) == 1;
     }
 }
 
@@ -420,17 +390,20 @@ void RegrasOrdemProduto::CalcularTara()
     const TLinhaConsulta &produto = m_caixa.detalhesProduto;
     if (produto.vazia())
         return;
-    const QString pecas = m_caixa.FPecas.trimmed();
-    Query q(m_ctx.db);
-    q.setSql(RegrasOrdemProdutoSql::tara(m_ctx.db->dialect()));
-    q.setParam(QStringLiteral("p_qtd_pc"), pecas.isEmpty() || pecas == QLatin1String("0")
-                                               ? QVariant()
-                                               : QVariant(numero(pecas)));
-    q.setParam(QStringLiteral("codigo_produto"), m_caixa.FCodigoProduto.trimmed());
-    q.setParam(QStringLiteral("id_item_tabela_pcp"),
-               m_caixa.ordemProducao.numero(QStringLiteral("id_item_tabela_pcp")));
-    q.open();
-    const TLinhaConsulta tara = linhaAtual(q);
+    TLinhaConsulta tara = produto;
+    if (!produto.valores.contains(QStringLiteral("tara_total"))) {
+        const QString pecas = m_caixa.FPecas.trimmed();
+        Query q(m_ctx.db);
+        q.setSql(RegrasOrdemProdutoSql::tara(m_ctx.db->dialect()));
+        q.setParam(QStringLiteral("p_qtd_pc"), pecas.isEmpty() || pecas == QLatin1String("0")
+                                                   ? QVariant()
+                                                   : QVariant(numero(pecas)));
+        q.setParam(QStringLiteral("codigo_produto"), m_caixa.FCodigoProduto.trimmed());
+        q.setParam(QStringLiteral("id_item_tabela_pcp"),
+                   m_caixa.ordemProducao.numero(QStringLiteral("id_item_tabela_pcp")));
+        q.open();
+        tara = linhaAtual(q);
+    }
 
     m_caixa.vUtilizaEmbalagemPlastica = tara.numero(QStringLiteral("utiliza_embalagem_plastica"));
     m_caixa.peso_embalagem_externa = tara.numero(QStringLiteral("peso_embalagem"));

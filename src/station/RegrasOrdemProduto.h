@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "EstadoCaixa.h"
+
 struct ContextoEstacao;
 struct TEstadoCaixa;
 
@@ -35,11 +37,14 @@ public:
 private:
     QVariant valorLinha(const QString &coluna);
     void reabrirParametros();
+    // The reprocessing layout of the item is the label's (the company asks for it on "RP").
+    bool layoutReprocesso() const;
 
     ContextoEstacao &m_ctx;
     TEstadoCaixa &m_caixa;
-    int m_linhaLida = -1;
-    QVariantMap m_linha;
+    // The product row the order choice read with the chosen item (SelecionarOrdemProducao).
+    TLinhaConsulta m_detalhes;
+    bool m_detalhesLidos = false;
 };
 
 // Entry point of the cycle's validation step.

@@ -149,6 +149,129 @@ QString ordemProducao(const Dialect &d)
         .arg(numeroOp(QStringLiteral("t.id_tabela_pcp")), visualizaOpTurno(d));
 }
 
+QString selecaoOrdem(const Dialect &d)
+{
+    // The default order united with the day's orders, else (or on a line of type "I") the
+    // line's active orders by priority: the first of them gives the order's generic flag and
+    // label date, and all of them are the candidates whose first item of the product, by
+    // priority, is the box's. Each source keeps its own order as a row number.
+    QString padrao = ordemProducaoDefault(d);
+    padrao.replace(QStringLiteral("SELECT * FROM ("), QStringLiteral("SELECT x.*,"
+                   " ROW_NUMBER() OVER (ORDER BY grupo, prioridade, prioridade_producao,"
+                   " id_item_tabela_pcp) ordem FROM ("));
+    padrao.truncate(padrao.lastIndexOf(QStringLiteral(" ORDER BY")));
+    QString prioridade = prioridadeOp(d);
+    const qsizetype ordemPrioridade = prioridade.lastIndexOf(QStringLiteral(" ORDER BY"));
+    const QString criterio = prioridade.mid(ordemPrioridade + 10);
+    prioridade.truncate(ordemPrioridade);
+    prioridade.replace(QStringLiteral("       t.id_linha_producao, i.data_etiqueta"
+                                      "  FROM torva_pcp.tabela_pcp t"),
+                       QStringLiteral("       t.id_linha_producao, i.data_etiqueta,"
+                                      " ROW_NUMBER() OVER (ORDER BY %1) ordem"
+                                      "  FROM torva_pcp.tabela_pcp t")
+                           .arg(criterio));
+    prioridade += QStringLiteral(
+        "   AND (:so_prioridade = 1 OR NOT EXISTS (SELECT 1 FROM padrao))");
+    // The product row of the chosen item, read in the same statement.
+    QString detalhes = detalhesCaixa(d);
+    detalhes.replace(QStringLiteral(":ordem_producao"),
+                     QStringLiteral("(SELECT CAST(es.id_tabela_pcp AS BIGINT) FROM escolhida es)"));
+    detalhes.replace(QStringLiteral(":id_item_tabela_pcp"),
+                     QStringLiteral("(SELECT es.id_item_tabela_pcp FROM escolhida es)"));
+    QString escolhida = ordemProducao(d);
+    escolhida.replace(QStringLiteral("(SELECT CAST(c.numero AS BIGINT)"
+                                     "                             FROM torva.clausula_in c"
+                                     " WHERE c.chave = 9)"),
+                      QStringLiteral("(SELECT CAST(o.id_tabela_pcp AS BIGINT) FROM origem o)"));
+    return QStringLiteral(
+               "WITH padrao AS (%1),"
+               " prioridade AS (%2),"
+               " origem AS (SELECT id_tabela_pcp, generica, data_etiqueta, ordem FROM padrao"
+               "             WHERE :so_prioridade = 0"
+               "            UNION ALL"
+               "            SELECT id_tabela_pcp, generica, data_etiqueta, ordem FROM prioridade),"
+               " primeira AS (SELECT id_tabela_pcp, generica, data_etiqueta FROM origem"
+               "              ORDER BY ordem LIMIT 1),"
+               " escolhida AS (%3 LIMIT 1)"
+               " SELECT po.id_tabela_pcp origem_id_tabela_pcp, po.generica origem_generica,"
+               "        po.data_etiqueta origem_data_etiqueta,"
+               "        e.id_tabela_pcp escolhida_id_tabela_pcp,"
+               "        e.id_item_tabela_pcp escolhida_id_item_tabela_pcp,"
+               "        e.generica escolhida_generica,"
+               "        e.id_linha_producao escolhida_id_linha_producao,"
+               "        e.data_etiqueta escolhida_data_etiqueta, e.descricao escolhida_descricao,"
+               "        e.codigo_almoxarifado escolhida_codigo_almoxarifado,"
+               "        e.permite_selecionar_op escolhida_permite_selecionar_op, dp.*"
+               "   FROM (SELECT 1 um) um"
+               "   LEFT JOIN primeira po ON 1 = 1"
+               "   LEFT JOIN escolhida e ON 1 = 1"
+               "   LEFT JOIN (%4) dp ON 1 = 1")
+        .arg(padrao, prioridade, escolhida, detalhes);
+}
+
+QString detalhesCaixa(const Dialect &d)
+{
+    QString sql = detalhesProduto();
+    // The item's state and planned quantity, the tare, the destinations of the piece
+    // control and of the lot separation, and the label layouts: all keyed on the chosen
+    // item and product, read with the product.
+    sql.replace(QStringLiteral("  FROM torva_ven.produto pr"),
+                QStringLiteral(
+                    ", i.situacao situacao_item, i.id_processo id_processo_item,"
+                    "       COALESCE(i.quantidade, 0) quantidade_item,"
+                    "       i.tipo_unidade_medida tipo_unidade_item,"
+                    "       pr.dias_validade dias_validade_produto,"
+                    "       COALESCE(emb.utiliza_embalagem_plastica, 0) utiliza_embalagem_plastica,"
+                    "       CASE WHEN COALESCE(ti.tara_op, 0) <> 0 THEN ti.tara_op"
+                    "            ELSE COALESCE(emb.peso_embalagem, 0) END peso_embalagem,"
+                    "       COALESCE(emb.tara_embalagem, 0) tara_embalagem,"
+                    "       COALESCE(emb.peso_embalagem_plastica, 0) peso_embalagem_plastica,"
+                    "       COALESCE(ti.tara_embalagem, 0) + COALESCE(ti.tara_op, 0)"
+                    "           tara_embalagem_prg,"
+                    "       %1 tara_total,"
+                    "       d.id_destino_abate destino_ordem_venda,"
+                    "       d.utiliza_controle_peca destino_controle_peca,"
+                    "       d.data_producao_data_abate destino_data_producao_data_abate,"
+                    "       (SELECT di.utiliza_controle_peca FROM torva_pec.destino_abate di"
+                    "         WHERE di.mercado_interno = 1 AND di.tipo_destino = 'D'"
+                    "         ORDER BY di.id_destino_abate LIMIT 1) interno_controle_peca,"
+                    "       (SELECT di.data_producao_data_abate FROM torva_pec.destino_abate di"
+                    "         WHERE di.mercado_interno = 1 AND di.tipo_destino = 'D'"
+                    "         ORDER BY di.id_destino_abate LIMIT 1) interno_data_producao_data_abate,"
+                    "       (SELECT ds.utiliza_separacao_lote"
+                    "          FROM torva_pcp.item_tabela_pcp si"
+                    "          JOIN torva_ven.ordem_venda so ON so.id_ordem_venda = si.id_ordem_venda"
+                    "          JOIN torva_pec.destino_abate ds"
+                    "            ON ds.id_destino_abate = so.id_destino_abate"
+                    "         WHERE si.id_tabela_pcp = :ordem_producao"
+                    "           AND si.sequencial_produto = pr.sequencial_produto"
+                    "         ORDER BY si.id_item_tabela_pcp LIMIT 1) separacao_lote_ordem,"
+                    "       (SELECT CASE WHEN :layout_reprocesso = 'S'"
+                    "                    THEN li2.id_layout_exp_reprocesso ELSE li2.id_layout_exp END"
+                    "          FROM torva_pcp.item_tabela_pcp li2"
+                    "          JOIN torva_ven.layout_exp ll ON ll.id_layout_exp ="
+                    "               CASE WHEN :layout_reprocesso = 'S'"
+                    "                    THEN li2.id_layout_exp_reprocesso ELSE li2.id_layout_exp END"
+                    "         WHERE li2.id_tabela_pcp = :ordem_producao"
+                    "           AND li2.sequencial_produto = pr.sequencial_produto"
+                    "         ORDER BY li2.id_item_tabela_pcp LIMIT 1) layout_item,"
+                    "       lpd.id_layout_exp layout_produto, lpd.ativo layout_produto_ativo"
+                    "  FROM torva_ven.produto pr")
+                    .arg(d.functionSql(QStringLiteral("torva_ven.peso_bruto_produto"),
+                                       {QStringLiteral("pr.codigo_produto"), QStringLiteral("0"),
+                                        QStringLiteral(":p_qtd_pc"), QStringLiteral("1"),
+                                        QStringLiteral("NULL")})));
+    sql.replace(QStringLiteral(" WHERE pr.codigo_produto = :codigo_produto"),
+                QStringLiteral(
+                    "  LEFT JOIN torva_ven.embalagem emb ON emb.id_embalagem = pr.id_embalagem"
+                    "  LEFT JOIN torva_pcp.item_tabela_pcp ti"
+                    "         ON ti.id_item_tabela_pcp = :id_item_tabela_pcp"
+                    "  LEFT JOIN torva_ven.layout_exp lpd"
+                    "         ON lpd.id_layout_exp = COALESCE(pr.id_layout_exp, m.id_layout_exp)"
+                    " WHERE pr.codigo_produto = :codigo_produto"));
+    return sql;
+}
+
 QString detalhesProduto()
 {
     return QStringLiteral(

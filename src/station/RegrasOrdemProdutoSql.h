@@ -20,6 +20,18 @@ QString ordemProducaoDefault(const Dialect &d);
 QString prioridadeOp(const Dialect &d);
 // Candidate orders (torva.clausula_in key 9) with their item for the product. :codigo_produto
 QString ordemProducao(const Dialect &d);
+// The whole order choice in one statement: origem_id_tabela_pcp, origem_generica,
+// origem_data_etiqueta of the first candidate (null when there is none), the chosen order row
+// (Q_OrdemProducao's columns prefixed escolhida_, null when none), then detalhesCaixa for the
+// chosen item (null when it gives no row). :codigo_empresa :codigo_produto :data
+// :id_linha_producao :id_processo :hoje :so_prioridade (1: the line's active orders only, as
+// a line of type "I" takes them) :origem :p_qtd_pc :layout_reprocesso
+QString selecaoOrdem(const Dialect &d);
+// detalhesProduto with what the rest of the box reads for the same item and product: the
+// item's state and planned quantity, the tare, the piece-control destinations, whether the
+// order's destination separates lots, the item's and the product's label layouts.
+// :ordem_producao :id_item_tabela_pcp :codigo_produto :origem :p_qtd_pc :layout_reprocesso
+QString detalhesCaixa(const Dialect &d);
 // The product with its family, layout and the order item outer-joined.
 // :ordem_producao :id_item_tabela_pcp :codigo_produto :origem
 QString detalhesProduto();

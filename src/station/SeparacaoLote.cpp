@@ -384,9 +384,16 @@ QString MensagemErroOpIncompleta(const QString &numeroOp, double restante)
            + QStringLiteral(" Kg, é necessário concluir a mesma!");
 }
 
+bool SeparacaoLotePossivel(const TEstadoCaixa &caixa)
+{
+    const QString coluna = QStringLiteral("separacao_lote_ordem");
+    return !caixa.detalhesProduto.valores.contains(coluna)
+           || caixa.detalhesProduto.numero(coluna) == 1;
+}
+
 void SepararLote(ContextoEstacao &contexto, TEstadoCaixa &caixa, TEstadoLote &lote)
 {
-    if (!caixa.vERRO.isEmpty())
+    if (!caixa.vERRO.isEmpty() || !SeparacaoLotePossivel(caixa))
         return;
     Separacao(contexto, caixa, lote).executar();
 }

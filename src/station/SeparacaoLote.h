@@ -15,6 +15,10 @@ struct TEstadoLote;
 // product net weight of 0 are thrown.
 void SepararLote(ContextoEstacao &contexto, TEstadoCaixa &caixa, TEstadoLote &lote);
 
+// Whether the box's order item may separate lots: false only when the order's destination,
+// read with the product, does not (then SepararLote does nothing).
+bool SeparacaoLotePossivel(const TEstadoCaixa &caixa);
+
 // The random sample positions of a new lot: expected boxes N = limit / product net weight,
 // S = N / K, one position per random sample drawn from [low, low + S), the first low being
 // 2 when the first box is a sample, else 1, each next low two after the last position.

@@ -649,12 +649,12 @@ void TestStationCycle::discoCheio()
     Database &db = m_db->database();
     if (!db.dialect().isSQLite())
         QSKIP("a full disk of the embedded database");
-    // The file that holds the order candidates is full, every page of it: the operator
-    // reads that the disk is full, not what a rollback after it said.
-    const QString encher = QStringLiteral("insert into torva.clausula_in (chave, numero,"
-                                          " caracter) values (-77, 0, :c)");
-    const qint64 paginas = valor(QStringLiteral("PRAGMA torva.page_count")).toLongLong();
-    TORVA_VERIFY_DB(valor(QStringLiteral("PRAGMA torva.max_page_count = %1").arg(paginas + 4)));
+    // The file that holds the boxes is full, every page of it: the operator reads that the
+    // disk is full, not what a rollback after it said.
+    TORVA_VERIFY_DB(exec(QStringLiteral("create table torva_pcp.enche_disco (c text)")));
+    const QString encher = QStringLiteral("insert into torva_pcp.enche_disco (c) values (:c)");
+    const qint64 paginas = valor(QStringLiteral("PRAGMA torva_pcp.page_count")).toLongLong();
+    TORVA_VERIFY_DB(valor(QStringLiteral("PRAGMA torva_pcp.max_page_count = %1").arg(paginas + 4)));
     for (const int tamanho : {3000, 1}) {
         try {
             for (int i = 0; i < 2000; ++i)
@@ -663,12 +663,26 @@ void TestStationCycle::discoCheio()
             // this size no longer fits
         }
     }
+    // The room left in the pages of the boxes' own table and its indexes too.
+    qint64 chave = 0;
+    for (const int tamanho : {3000, 300, 30, 1}) {
+        try {
+            for (int i = 0; i < 2000; ++i)
+                exec(QStringLiteral("insert into torva_pcp.lote_entrada (id_lote_entrada,"
+                                    " numero_caixa) values (:k, :c)"),
+                     {{QStringLiteral("k"), --chave}, {QStringLiteral("c"), QString(tamanho, u'x')}});
+        } catch (const DbError &) {
+            // this size no longer fits
+        }
+    }
     const qint64 pre = preLivre();
     Execucao e(db);
     e.fonte.entregar(leitura(12, pre, 5, 12345));
     executarAteFim(*e.ciclo, e.parar);
-    TORVA_VERIFY_DB(exec(QStringLiteral("delete from torva.clausula_in where chave = -77")));
-    TORVA_VERIFY_DB(valor(QStringLiteral("PRAGMA torva.max_page_count = 1073741823")));
+    TORVA_VERIFY_DB(valor(QStringLiteral("PRAGMA torva_pcp.max_page_count = 1073741823")));
+    TORVA_VERIFY_DB(exec(QStringLiteral("drop table torva_pcp.enche_disco")));
+    TORVA_VERIFY_DB(exec(QStringLiteral("delete from torva_pcp.lote_entrada"
+                                        " where id_lote_entrada < 0")));
     QVERIFY(e.ciclo->vErroThread);
     const QStringList erro = e.saida.linhas.filter(QStringLiteral("except on E"));
     QVERIFY2(!erro.isEmpty(), qPrintable(e.saida.linhas.join(" | ")));
