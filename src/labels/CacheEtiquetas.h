@@ -34,3 +34,7 @@ private:
     QHash<double, QVariantMap> m_layouts;
     QHash<double, QDateTime> m_usos;
 };
+
+// The row of a label layout (columns by lower-case name; empty when there is none), read on
+// the connection named banco, or taken from the station's cache when there is one.
+QVariantMap LinhaLayoutExp(const QString &banco, double idLayout, CacheEtiquetas *cache);

@@ -140,22 +140,7 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(const QString &portaImpress
                                 .toString()
                           : ResolucaoEstacao();
 
-    const auto lerLayout = [idLayout]() {
-        Query layout(kBanco);
-        layout.addSql(QStringLiteral("SELECT id_layout_exp, descricao, prefixo, extensao, tipo,"
-                                     " id_idioma, sql, ativo, novo_layout, layout_etiqueta,"
-                                     " layout_etiqueta_300dpi, layout_etiqueta_600dpi"));
-        layout.addSql(QStringLiteral("  FROM torva_ven.layout_exp"));
-        layout.addSql(QStringLiteral(" WHERE id_layout_exp = :id_layout_exp"));
-        layout.setParam(QStringLiteral("id_layout_exp"), idLayout);
-        layout.open();
-        QVariantMap linha;
-        if (!layout.isEmpty())
-            for (int i = 0; i < layout.fieldCount(); ++i)
-                linha.insert(layout.field(i).name().toLower(), layout.field(i).value());
-        return linha;
-    };
-    const QVariantMap linha = cache ? cache->layout(idLayout, lerLayout) : lerLayout();
+    const QVariantMap linha = LinhaLayoutExp(kBanco, idLayout, cache);
     if (linha.isEmpty() || linha.value(QStringLiteral("novo_layout")).toInt() != 1)
         throw ErroEtiqueta(TextoEtiqueta(QT_TRANSLATE_NOOP("Etiqueta", "Layout Etiqueta (%1) não "
                                                                        "localizado. Por favor "

@@ -53,23 +53,7 @@ bool TGeraEtiquetaTesteira::ProcessarImpressaoEtiqueta(bool secundaria)
 
     // The row of the layout, also what the new-layout route reads of it: once per label, or
     // once per start with the station's cache.
-    const auto lerLayout = [this, idLayout]() {
-        Query layout(dataBaseNameThread);
-        layout.addSql(QStringLiteral("SELECT id_layout_exp, descricao, prefixo, extensao, tipo,"
-                                     " id_idioma, sql, ativo, novo_layout, layout_etiqueta,"
-                                     " layout_etiqueta_300dpi, layout_etiqueta_600dpi"));
-        layout.addSql(QStringLiteral("  FROM torva_ven.layout_exp"));
-        layout.addSql(QStringLiteral(" WHERE id_layout_exp = :id_layout"));
-        layout.setParam(QStringLiteral("id_layout"), idLayout);
-        layout.open();
-        QVariantMap linha;
-        if (!layout.isEmpty())
-            for (int i = 0; i < layout.fieldCount(); ++i)
-                linha.insert(layout.field(i).name().toLower(), layout.field(i).value());
-        return linha;
-    };
-    const QVariantMap linha = etiqueta.cache ? etiqueta.cache->layout(idLayout, lerLayout)
-                                             : lerLayout();
+    const QVariantMap linha = LinhaLayoutExp(dataBaseNameThread, idLayout, etiqueta.cache.get());
     if (linha.isEmpty()) {
         ExibirMensagem(TextoEtiqueta(QT_TRANSLATE_NOOP(
                                          "Etiqueta", "Verifique a existência do Layout "
