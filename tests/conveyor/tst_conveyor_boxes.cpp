@@ -90,20 +90,6 @@ QString recusada(int linha, const QString &erro, const QString &plc, qint64 pre 
         .arg(pre ? QString::number(pre) : QString(), erro, plc);
 }
 
-// A port free on every address, below the kernel's ephemeral range: a port the kernel handed
-// out (listen on 0) may be taken by another program's outgoing connection before the station
-// listens on it, and a station refuses to start on a taken port.
-quint16 portaLivre()
-{
-    for (int tentativa = 0; tentativa < 200; ++tentativa) {
-        const auto porta = quint16(20000 + QRandomGenerator::global()->bounded(12000));
-        QTcpServer s;
-        if (s.listen(QHostAddress::Any, porta))
-            return porta;
-    }
-    return 0;
-}
-
 void apontarLinha(int linha, quint16 porta, const QString &host = QStringLiteral("127.0.0.1"))
 {
     exec(QStringLiteral("update torva_pcp.linha_producao set host_automatizacao = :h,"

@@ -98,13 +98,6 @@ double ultimaChave()
         .toDouble();
 }
 
-quint16 portaLivre()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
 void apontarLinha(int linha, quint16 porta, const QString &host = QStringLiteral("127.0.0.1"))
 {
     exec(QStringLiteral("update torva_pcp.linha_producao set host_automatizacao = :h,"

@@ -5,7 +5,9 @@
 
 #include "db/Query.h"
 
+#include <QRandomGenerator>
 #include <QString>
+#include <QTcpServer>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -54,4 +56,19 @@ inline void criarPreEtiquetasSerial(qint64 primeira, qint64 ultima)
                  " where id_pre_etiqueta = 9050001"),
              {{QStringLiteral("novo"), pre},
               {QStringLiteral("alfa"), QStringLiteral("SX%1").arg(pre % 100000)}});
+}
+
+// A port for a station to listen on: free on every address, and below the kernel's ephemeral
+// range, since a port the kernel hands out (listen on 0) may be taken by another program's
+// outgoing connection before the station listens on it, and a station refuses to start on a
+// taken port.
+inline quint16 portaLivre()
+{
+    for (int tentativa = 0; tentativa < 200; ++tentativa) {
+        const auto porta = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+        QTcpServer s;
+        if (s.listen(QHostAddress::Any, porta))
+            return porta;
+    }
+    return 0;
 }
